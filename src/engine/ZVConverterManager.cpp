@@ -1,0 +1,100 @@
+#include "engine/ZVConverterManager.h"
+
+#include "platform/AppTempFolder.h"
+#include "platform/Console.h"
+#include "platform/PropertyList.h"
+
+#include <QFile>
+
+namespace {
+
+std::optional<QString> firstListEntry(const std::optional<QString> &list)
+{
+    if (!list)
+        return std::nullopt;
+    return list->section(QLatin1Char(','), 0, 0);
+}
+
+std::optional<ZVTargetFormat> findInGroup(const QList<ZVTargetFormat> &presets, const QString &id)
+{
+    for (const ZVTargetFormat &preset : presets) {
+        if (preset.id == id)
+            return preset;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+ZVConverterManager &ZVConverterManager::shared()
+{
+    static ZVConverterManager *instance = new ZVConverterManager(defaultCatalogPath());
+    return *instance;
+}
+
+ZVConverterManager::ZVConverterManager(const QString &catalogPath, QObject *parent)
+    : QObject(parent)
+    , m_defaultFormat(loadDefaultFormat(catalogPath))
+{
+    loadFormats();
+}
+
+ZVDefaultFormat ZVConverterManager::loadDefaultFormat(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const std::optional<QJsonObject> json = PropertyList::dictionaryToJson(file.readAll());
+    if (!json)
+        return {};
+    return ZVDefaultFormat::fromJson(*json).value_or(ZVDefaultFormat{});
+}
+
+QString ZVConverterManager::mediaInfoFolder() const
+{
+    return AppTempFolder::subfolder(QStringLiteral("MediaInfo"));
+}
+
+QString ZVConverterManager::mergedVideoFolder() const
+{
+    return AppTempFolder::subfolder(QStringLiteral("MergedVideo"));
+}
+
+void ZVConverterManager::loadFormats()
+{
+    videoFormatGroupList = m_defaultFormat.videoGroup;
+    audioFormatGroupList = m_defaultFormat.audioGroup;
+    deviceFormatGroupList = m_defaultFormat.deviceGroup;
+    socialFormatGroupList = m_defaultFormat.socialGroup;
+
+    // Later dictionaries replace a same-named group whole: device over audio over video.
+    formatTemplateDict = m_defaultFormat.video;
+    for (const ZVFormatGroups *groups : {&m_defaultFormat.audio, &m_defaultFormat.device}) {
+        for (auto it = groups->cbegin(); it != groups->cend(); ++it)
+            formatTemplateDict.insert(it.key(), it.value());
+    }
+
+    QStringList summary;
+    for (auto it = formatTemplateDict.cbegin(); it != formatTemplateDict.cend(); ++it)
+        summary << it.key() + QLatin1Char('(') + QString::number(it.value().size()) + QLatin1Char(')');
+    summary.sort();
+    Console::line(QStringLiteral("Format templates: "), summary.join(QLatin1Char(' ')));
+}
+
+std::optional<ZVTargetFormat> ZVConverterManager::findFormat(const QString &group,
+                                                             const QString &id) const
+{
+    if (m_defaultFormat.video.contains(group)) {
+        std::optional<ZVTargetFormat> preset = findInGroup(m_defaultFormat.video.value(group), id);
+        if (preset) {
+            preset->videoSelectedEncoder = firstListEntry(preset->videoEncoder);
+            preset->videoSelectedRealEncoder = firstListEntry(preset->videoRealEncoder);
+        }
+        return preset;
+    }
+    if (m_defaultFormat.audio.contains(group))
+        return findInGroup(m_defaultFormat.audio.value(group), id);
+    if (m_defaultFormat.device.contains(group))
+        return findInGroup(m_defaultFormat.device.value(group), id);
+    return std::nullopt;
+}

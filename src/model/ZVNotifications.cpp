@@ -1,0 +1,12 @@
+#include "model/ZVNotifications.h"
+
+ZVNotificationCenter &ZVNotificationCenter::defaultCenter()
+{
+    static ZVNotificationCenter center;
+    return center;
+}
+
+void ZVNotificationCenter::post(const QString &name, const QVariant &object)
+{
+    emit posted(name, object);
+}

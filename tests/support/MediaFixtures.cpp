@@ -1,0 +1,79 @@
+#include "support/MediaFixtures.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+
+namespace zvtest {
+
+ToolResult runTool(const QString &program, const QStringList &arguments, int timeoutMs)
+{
+    QProcess process;
+    process.start(program, arguments);
+    ToolResult result;
+    if (!process.waitForStarted(10000))
+        return result;
+    process.closeWriteChannel();
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.standardOutput = process.readAllStandardOutput();
+    result.standardError = process.readAllStandardError();
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return result;
+}
+
+QString makeVideo(const QString &path, double seconds, QSize size, const QStringList &extraArgs)
+{
+    const QString duration = QString::number(seconds);
+    QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
+                     QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("testsrc=size=%1x%2:rate=25:duration=%3")
+                             .arg(size.width())
+                             .arg(size.height())
+                             .arg(duration),
+                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(duration)};
+    args << extraArgs << path;
+    return runTool(QStringLiteral("ffmpeg"), args).ok() ? path : QString();
+}
+
+QString makeAudio(const QString &path, double seconds, const QStringList &extraArgs)
+{
+    QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
+                     QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1")
+                             .arg(QString::number(seconds))};
+    args << extraArgs << path;
+    return runTool(QStringLiteral("ffmpeg"), args).ok() ? path : QString();
+}
+
+QJsonObject probe(const QString &path)
+{
+    const ToolResult result = runTool(QStringLiteral("ffprobe"),
+                                      {QStringLiteral("-v"), QStringLiteral("error"),
+                                       QStringLiteral("-print_format"), QStringLiteral("json"),
+                                       QStringLiteral("-show_format"),
+                                       QStringLiteral("-show_streams"), path});
+    if (!result.ok())
+        return {};
+    return QJsonDocument::fromJson(result.standardOutput).object();
+}
+
+double probeDuration(const QString &path)
+{
+    bool ok = false;
+    const double seconds = probe(path)
+                                   .value(QStringLiteral("format"))
+                                   .toObject()
+                                   .value(QStringLiteral("duration"))
+                                   .toString()
+                                   .toDouble(&ok);
+    return ok ? seconds : -1;
+}
+
+} // namespace zvtest

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// Tiny media files made by the real ffmpeg at test time, and ffprobe reads of the results.
+namespace zvtest {
+
+struct ToolResult
+{
+    int exitCode = -1;
+    QByteArray standardOutput;
+    QByteArray standardError;
+    bool ok() const { return exitCode == 0; }
+};
+
+// Runs a program with an argument list (never a shell) and waits for it.
+ToolResult runTool(const QString &program, const QStringList &arguments, int timeoutMs = 120000);
+
+// A clip with test-pattern video and a sine tone; extraArgs go before the output path
+// (codecs, tags, rates). Returns the path, or an empty string when ffmpeg failed.
+QString makeVideo(const QString &path, double seconds = 1.0, QSize size = {160, 120},
+                  const QStringList &extraArgs = {});
+// A sine tone; extraArgs go before the output path.
+QString makeAudio(const QString &path, double seconds = 1.0, const QStringList &extraArgs = {});
+
+// ffprobe's JSON (format and streams) of a file; empty when ffprobe fails.
+QJsonObject probe(const QString &path);
+// Duration in seconds read from ffprobe's format section; -1 when unknown.
+double probeDuration(const QString &path);
+
+} // namespace zvtest

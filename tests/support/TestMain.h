@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/StringTables.h"
+
+namespace zvtest {
+
+// Points HOME and the XDG folders at a fresh temporary folder so that no test touches the
+// user's settings, trash or caches. Must run before the application object exists.
+inline QTemporaryDir &isolateEnvironment()
+{
+    static QTemporaryDir home;
+    const QByteArray root = home.path().toUtf8();
+    qputenv("HOME", root);
+    qputenv("XDG_CONFIG_HOME", root + "/config");
+    qputenv("XDG_DATA_HOME", root + "/data");
+    qputenv("XDG_CACHE_HOME", root + "/cache");
+    qputenv("XDG_RUNTIME_DIR", root + "/runtime");
+    QDir().mkpath(home.path() + "/runtime");
+    QFile::setPermissions(home.path() + "/runtime",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return home;
+}
+
+} // namespace zvtest
+
+#define ZV_TEST_MAIN(TestClass) \
+    int main(int argc, char **argv) \
+    { \
+        zvtest::isolateEnvironment(); \
+        QStandardPaths::setTestModeEnabled(true); \
+        QApplication app(argc, argv); \
+        app.setOrganizationName(QStringLiteral("Zorvane")); \
+        app.setApplicationName(QStringLiteral("Zorvane")); \
+        installStringTables(app); \
+        TestClass tc; \
+        QTEST_SET_MAIN_SOURCE_PATH \
+        return QTest::qExec(&tc, argc, argv); \
+    }

@@ -11,19 +11,25 @@ namespace zvtest {
 
 // Points HOME and the XDG folders at a fresh temporary folder so that no test touches the
 // user's settings, trash or caches. Must run before the application object exists.
-inline QTemporaryDir &isolateEnvironment()
+// A child process started by a test passes ZV_TEST_HOME to share its parent's folder.
+inline QString isolateEnvironment()
 {
     static QTemporaryDir home;
-    const QByteArray root = home.path().toUtf8();
+    QByteArray root = qgetenv("ZV_TEST_HOME");
+    if (root.isEmpty()) {
+        root = home.path().toUtf8();
+        qputenv("ZV_TEST_HOME", root);
+    }
     qputenv("HOME", root);
     qputenv("XDG_CONFIG_HOME", root + "/config");
     qputenv("XDG_DATA_HOME", root + "/data");
     qputenv("XDG_CACHE_HOME", root + "/cache");
     qputenv("XDG_RUNTIME_DIR", root + "/runtime");
-    QDir().mkpath(home.path() + "/runtime");
-    QFile::setPermissions(home.path() + "/runtime",
+    const QString runtime = QString::fromUtf8(root) + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return home;
+    return QString::fromUtf8(root);
 }
 
 } // namespace zvtest

@@ -1,0 +1,174 @@
+#include "support/TestMain.h"
+
+#include "engine/ZVConverterManager.h"
+#include "platform/AppTempFolder.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray plist(const QByteArray &body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + body
+           + "\n</plist>\n";
+}
+
+QByteArray preset(const char *group, const char *id, const QByteArray &extra = {})
+{
+    return QByteArray("<dict><key>id</key><string>") + id
+           + "</string><key>name</key><string>n</string><key>group</key><string>" + group
+           + "</string>" + extra + "</dict>";
+}
+
+// A catalogue whose group "Shared" exists in video, audio and device alike.
+QByteArray fixtureCatalogue()
+{
+    return plist("<dict>"
+                 "<key>videoGroup</key><array><string>Shared</string><string>MP4</string></array>"
+                 "<key>audioGroup</key><array><string>Shared</string></array>"
+                 "<key>deviceGroup</key><array><string>Shared</string></array>"
+                 "<key>socialGroup</key><array><string>OnlySocial</string></array>"
+                 "<key>video</key><dict>"
+                 "<key>Shared</key><array>"
+                 + preset("Shared", "0",
+                          "<key>videoEncoder</key><string>H.264,HEVC</string>"
+                          "<key>videoRealEncoder</key><string>libx264,libx265</string>")
+                 + "</array>"
+                   "<key>MP4</key><array>"
+                 + preset("MP4", "1", "<key>videoEncoder</key><string>H.264</string>")
+                 + "</array></dict>"
+                   "<key>audio</key><dict><key>Shared</key><array>"
+                 + preset("Shared", "5",
+                          "<key>videoSelectedEncoder</key><string>kept</string>"
+                          "<key>audioBitRate</key><integer>2</integer>")
+                 + "</array></dict>"
+                   "<key>device</key><dict><key>Shared</key><array>"
+                 + preset("Shared", "9") + preset("Shared", "8")
+                 + "</array></dict>"
+                   "<key>social</key><dict><key>OnlySocial</key><array>"
+                 + preset("OnlySocial", "0") + "</array></dict>"
+                 + "</dict>");
+}
+
+} // namespace
+
+class tst_CatalogueLoading : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path;
+    }
+
+private slots:
+    void damagedCataloguesGiveTheEmptyCatalogue_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("not a plist") << QByteArray("hello, world");
+        QTest::newRow("truncated") << fixtureCatalogue().left(400);
+        QTest::newRow("array root") << plist("<array><string>MP4</string></array>");
+        QTest::newRow("missing social")
+                << plist("<dict><key>videoGroup</key><array/><key>audioGroup</key><array/>"
+                         "<key>deviceGroup</key><array/><key>socialGroup</key><array/>"
+                         "<key>video</key><dict/><key>audio</key><dict/><key>device</key><dict/>"
+                         "</dict>");
+        QTest::newRow("one bad preset")
+                << QByteArray(fixtureCatalogue()).replace("<integer>2</integer>",
+                                                          "<integer>6</integer>");
+        QTest::newRow("data value")
+                << QByteArray(fixtureCatalogue()).replace("<string>kept</string>",
+                                                          "<data>AAAA</data>");
+        QTest::newRow("group list of numbers")
+                << QByteArray(fixtureCatalogue()).replace("<string>OnlySocial</string></array>",
+                                                          "<integer>1</integer></array>");
+    }
+    void damagedCataloguesGiveTheEmptyCatalogue()
+    {
+        QFETCH(QByteArray, bytes);
+        ZVConverterManager engine(write(QStringLiteral("damaged.plist"), bytes));
+        QCOMPARE(engine.defaultFormat(), ZVDefaultFormat());
+        QVERIFY(engine.videoFormatGroupList.isEmpty());
+        QVERIFY(engine.formatTemplateDict.isEmpty());
+        QVERIFY(!engine.findFormat(QStringLiteral("MP4"), QStringLiteral("0")));
+    }
+
+    void missingResource()
+    {
+        ZVConverterManager engine(m_dir.filePath(QStringLiteral("absent.plist")));
+        QVERIFY(engine.audioFormatGroupList.isEmpty());
+    }
+
+    void groupListsAndTemplateDictionary()
+    {
+        ZVConverterManager engine(write(QStringLiteral("ok.plist"), fixtureCatalogue()));
+        QCOMPARE(engine.videoFormatGroupList, QStringList({"Shared", "MP4"}));
+        QCOMPARE(engine.socialFormatGroupList, QStringList({"OnlySocial"}));
+        // Device replaces audio replaces video for a shared name; social stays out.
+        QCOMPARE(engine.formatTemplateDict.value(QStringLiteral("Shared")).size(), 2);
+        QCOMPARE(engine.formatTemplateDict.value(QStringLiteral("Shared")).first().id,
+                 QStringLiteral("9"));
+        QVERIFY(!engine.formatTemplateDict.contains(QStringLiteral("OnlySocial")));
+    }
+
+    void findFormatPrecedence()
+    {
+        ZVConverterManager engine(write(QStringLiteral("ok.plist"), fixtureCatalogue()));
+        // The video dictionary is searched first, and its group ends the search.
+        const auto video = engine.findFormat(QStringLiteral("Shared"), QStringLiteral("0"));
+        QVERIFY(video);
+        QCOMPARE(video->videoSelectedEncoder, std::optional<QString>(QStringLiteral("H.264")));
+        QCOMPARE(video->videoSelectedRealEncoder, std::optional<QString>(QStringLiteral("libx264")));
+        QVERIFY(!engine.findFormat(QStringLiteral("Shared"), QStringLiteral("5")));
+        QVERIFY(!engine.findFormat(QStringLiteral("Shared"), QStringLiteral("9")));
+
+        const auto noRealEncoder = engine.findFormat(QStringLiteral("MP4"), QStringLiteral("1"));
+        QVERIFY(noRealEncoder);
+        QCOMPARE(noRealEncoder->videoSelectedEncoder, std::optional<QString>(QStringLiteral("H.264")));
+        QVERIFY(!noRealEncoder->videoSelectedRealEncoder);
+
+        QVERIFY(!engine.findFormat(QStringLiteral("OnlySocial"), QStringLiteral("0")));
+        QVERIFY(!engine.findFormat(QStringLiteral("Nowhere"), QStringLiteral("0")));
+    }
+
+    void findFormatLeavesOtherPresetsAsStored()
+    {
+        // With no video group of that name, the audio dictionary answers, unchanged.
+        QByteArray bytes = fixtureCatalogue();
+        bytes.replace("<key>Shared</key><array><dict><key>id</key><string>0</string>",
+                      "<key>VideoOnly</key><array><dict><key>id</key><string>0</string>");
+        ZVConverterManager engine(write(QStringLiteral("audio.plist"), bytes));
+        const auto audio = engine.findFormat(QStringLiteral("Shared"), QStringLiteral("5"));
+        QVERIFY(audio);
+        QCOMPARE(audio->videoSelectedEncoder, std::optional<QString>(QStringLiteral("kept")));
+        QCOMPARE(audio->audioBitRate, std::optional(ZVAudioBitRate::BitRate128));
+    }
+
+    void temporaryFoldersArePrivate()
+    {
+        ZVConverterManager engine(m_dir.filePath(QStringLiteral("absent.plist")));
+        const QString info = engine.mediaInfoFolder();
+        QVERIFY(info.startsWith(AppTempFolder::path()));
+        QVERIFY(QFileInfo(info).isDir());
+        QCOMPARE(engine.mediaInfoFolder(), info);
+        QVERIFY(info.startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)));
+        QCOMPARE(QFileInfo(AppTempFolder::path()).permissions() & 0x0077, QFileDevice::Permissions());
+
+        // A plain file holding the folder's name: creation fails quietly, the path still comes back.
+        QDir(engine.mergedVideoFolder()).removeRecursively();
+        QFile blocker(AppTempFolder::path() + QStringLiteral("/MergedVideo"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QCOMPARE(engine.mergedVideoFolder(), blocker.fileName());
+        QVERIFY(!QFileInfo(blocker.fileName()).isDir());
+    }
+};
+
+ZV_TEST_MAIN(tst_CatalogueLoading)
+#include "tst_CatalogueLoading.moc"

@@ -1,0 +1,49 @@
+#include "model/ZVOutputFiles.h"
+
+#include "platform/AppTempFolder.h"
+#include "platform/Console.h"
+#include "platform/Trash.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+bool ZVOutputFiles::moveSourceToTrash(const Trash &trash,
+                                      const QUrl &source,
+                                      const std::optional<QUrl> &output)
+{
+    const QString sourcePath = source.toLocalFile();
+    const QFileInfo written(output ? output->toLocalFile() : QString());
+    if (!output || !written.isFile() || written.size() == 0) {
+        Console::line(QStringLiteral("Source kept, no output written: "), sourcePath);
+        return false;
+    }
+    if (written.canonicalFilePath() == QFileInfo(sourcePath).canonicalFilePath()) {
+        Console::line(QStringLiteral("Source kept, it is the output: "), sourcePath);
+        return false;
+    }
+    return trash.moveToTrash(sourcePath).has_value();
+}
+
+void ZVOutputFiles::clearTemporaryDirectory()
+{
+    const QString folder = AppTempFolder::path();
+    const QString shared = QDir(QDir::tempPath()).canonicalPath();
+    if (!QDir::isAbsolutePath(folder) || QDir(folder).canonicalPath() == shared
+        || QDir(folder).canonicalPath() == QDir::rootPath()) {
+        Console::line(QStringLiteral("Temporary folder not emptied, not private: "), folder);
+        return;
+    }
+    AppTempFolder::empty();
+}
+
+void ZVOutputFiles::clearMergedVideoFolder(const QString &folderPath)
+{
+    const QFileInfo info(folderPath);
+    if (folderPath.isEmpty() || !(info.exists() || info.isSymLink()))
+        return;
+    // A link is removed as a link: what it points to is not ours.
+    if (info.isDir() && !info.isSymLink())
+        QDir(folderPath).removeRecursively();
+    else
+        QFile::remove(folderPath);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+class Trash;
+
+// What happens to files around a finished job: the source to the Trash, and the clean-up of the
+// application's private temporary files.
+class ZVOutputFiles
+{
+public:
+    // Moves the source of a finished job to the Trash, but only when its output exists and is not
+    // empty; true only when the source really went there.
+    static bool
+    moveSourceToTrash(const Trash &trash, const QUrl &source, const std::optional<QUrl> &output);
+
+    // Removes everything inside the application's private temporary folder; never the shared
+    // system one. Items that cannot be removed are skipped.
+    static void clearTemporaryDirectory();
+    // Removes the merge folder with its contents; a missing folder is fine.
+    static void clearMergedVideoFolder(const QString &folderPath);
+};

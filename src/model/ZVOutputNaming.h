@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+// Output names that overwrite neither another task's output nor anything on disk. Candidates are
+// always built from the given base: "title(n).ext" beside it, counting from 1.
+class ZVOutputNaming
+{
+public:
+    static QUrl candidateURL(const QUrl &base, int n);
+
+    // The base, or the first candidate whose path text differs from every present entry.
+    static QUrl uniqueURLAmong(const QUrl &base, const QList<std::optional<QUrl>> &others);
+    static QUrl uniqueURLAmong(const QUrl &base, const QStringList &otherPaths);
+
+    // The base, or the first candidate at whose path nothing exists (a dangling link counts).
+    static QUrl uniqueURLOnDisk(const QUrl &base);
+};

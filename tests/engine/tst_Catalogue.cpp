@@ -1,0 +1,465 @@
+#include "support/MediaFixtures.h"
+#include "support/TestMain.h"
+
+#include "engine/ZVConverterManager.h"
+#include "model/ZVEncodingChoices.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <functional>
+
+// The shipped preset catalogue: its shape as the picker and the settings use it, and that every
+// preset really encodes with this machine's ffmpeg into its own container.
+class tst_Catalogue : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void shippedCatalogueLoads();
+    void everyPresetIsFoundByItsSettingsKey();
+    void groupListsMatchTheirPresets();
+    void presetsAreComplete();
+    void everyPresetEncodes();
+
+private:
+    struct Tab
+    {
+        const char *title;
+        ZVFormatType type;
+        QStringList groups;
+        ZVFormatGroups presets;
+    };
+    QList<Tab> tabs() const;
+    void forEachPreset(const std::function<void(const Tab &, const ZVTargetFormat &)> &check) const;
+
+    ZVConverterManager *m_engine = nullptr;
+    // Encoder name -> the codec it writes, as `ffmpeg -encoders` lists them.
+    QHash<QString, QString> m_encoderCodecs;
+};
+
+namespace {
+
+QHash<QString, QString> readEncoderCodecs()
+{
+    const zvtest::ToolResult listing
+            = zvtest::runTool(QStringLiteral("ffmpeg"),
+                              {QStringLiteral("-hide_banner"), QStringLiteral("-encoders")});
+    QHash<QString, QString> codecs;
+    // " V....D libx264   libx264 H.264 / AVC / ... (codec h264)"; no "(codec ...)" when the
+    // encoder is named like its codec.
+    static const QRegularExpression line(QStringLiteral(R"(^\s[VAS][A-Z.]{5}\s+(\S+)\s+(.*)$)"));
+    static const QRegularExpression codec(QStringLiteral(R"(\(codec (\S+)\)\s*$)"));
+    for (const QString &text : QString::fromUtf8(listing.standardOutput).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = line.match(text);
+        if (!m.hasMatch() || m.captured(1) == QLatin1String("="))
+            continue;
+        const QRegularExpressionMatch c = codec.match(m.captured(2));
+        codecs.insert(m.captured(1), c.hasMatch() ? c.captured(1) : m.captured(1));
+    }
+    return codecs;
+}
+
+QStringList encoderList(const std::optional<QString> &joined)
+{
+    return joined ? joined->split(QLatin1Char(',')) : QStringList{};
+}
+
+bool isVideoSide(const ZVTargetFormat &preset)
+{
+    return preset.type != ZVFormatType::AudioFormat;
+}
+
+// The picture size of an encode test: the preset's size fitted into 192 pixels, aspect kept,
+// even sides; absent for a preset that keeps the source's size.
+std::optional<QSize> testPictureSize(const ZVTargetFormat &preset)
+{
+    if (!preset.videoResolution || preset.videoResolution->isEmpty())
+        return std::nullopt;
+    const std::optional<QSizeF> size = parseResolution(*preset.videoResolution);
+    if (!size)
+        return std::nullopt;
+    const double scale = std::min(1.0, 192.0 / std::max(size->width(), size->height()));
+    const auto even = [](double side) { return std::max(2, static_cast<int>(side) & ~1); };
+    return QSize(even(size->width() * scale), even(size->height() * scale));
+}
+
+QString kilobits(qint64 bitsPerSecondValue)
+{
+    return QString::number(bitsPerSecondValue / 1000) + QStringLiteral(".0k");
+}
+
+// The video options of a conversion with this encoder, in the form the converter writes them.
+QStringList videoOptions(const ZVTargetFormat &preset, const QString &encoder)
+{
+    QStringList args{
+            QStringLiteral("-map"), QStringLiteral("0:v:0?"), QStringLiteral("-c:v"), encoder};
+    if (encoder == QLatin1String("libx265"))
+        args << QStringLiteral("-tag:v") << QStringLiteral("hvc1") << QStringLiteral("-pix_fmt")
+             << QStringLiteral("yuv420p") << QStringLiteral("-colorspace")
+             << QStringLiteral("bt709");
+    if (const std::optional<QSize> size = testPictureSize(preset))
+        args << QStringLiteral("-s")
+             << QString::number(size->width()) + QLatin1Char('*') + QString::number(size->height());
+    if (preset.videoFrameRate)
+        args << QStringLiteral("-r") << QString::number(framesPerSecond(*preset.videoFrameRate));
+
+    // A conversion always carries a bit rate (the preset's, or one derived from the source).
+    const qint64 bitRate = preset.videoBitRate.value_or(0) > 0 ? *preset.videoBitRate : 1000000;
+    const QString k = kilobits(bitRate);
+    // ffmpeg's own MPEG-family encoders refuse a buffer size without a maximum rate.
+    static const QStringList needMaxRate{QStringLiteral("wmv2"),
+                                         QStringLiteral("mpeg4"),
+                                         QStringLiteral("mpeg2video"),
+                                         QStringLiteral("mpeg1video"),
+                                         QStringLiteral("flv"),
+                                         QStringLiteral("h263")};
+    args << QStringLiteral("-b:v") << k << QStringLiteral("-bufsize");
+    if (needMaxRate.contains(encoder))
+        args << k << QStringLiteral("-maxrate") << kilobits(bitRate * 2);
+    else if (encoder == QLatin1String("libx264") || encoder == QLatin1String("libx265"))
+        args << kilobits(bitRate * 4);
+    else
+        args << k;
+    return args;
+}
+
+QStringList audioOptions(const ZVTargetFormat &preset)
+{
+    QStringList args;
+    if (preset.audioRealEncoder)
+        args << QStringLiteral("-c:a") << *preset.audioRealEncoder;
+    if (preset.audioMode) {
+        if (const std::optional<int> channels = channelCount(*preset.audioMode))
+            args << QStringLiteral("-ac") << QString::number(*channels);
+    }
+    if (preset.audioSampleRate)
+        args << QStringLiteral("-ar") << QString::number(samplesPerSecond(*preset.audioSampleRate));
+    if (preset.audioBitRate && *preset.audioBitRate != ZVAudioBitRate::BitRateAuto)
+        args << QStringLiteral("-b:a")
+             << QString::number(bitsPerSecond(*preset.audioBitRate) / 1000) + QLatin1Char('k');
+    return args;
+}
+
+enum class Route { ConvertVideo, ExtractAudio, ConvertAudio };
+
+struct EncodeJob
+{
+    QString label;
+    ZVTargetFormat preset;
+    Route route = Route::ConvertVideo;
+    QString videoEncoder;
+    QString source;
+    QString output;
+};
+
+QStringList commandLine(const EncodeJob &job)
+{
+    QStringList args{QStringLiteral("-hide_banner"),
+                     QStringLiteral("-nostdin"),
+                     QStringLiteral("-loglevel"),
+                     QStringLiteral("error"),
+                     QStringLiteral("-i"),
+                     job.source};
+    switch (job.route) {
+    case Route::ConvertVideo: {
+        const QString container = job.preset.videoFormat.value_or(QString()).toLower();
+        if (container == QLatin1String("mp4") || container == QLatin1String("mov"))
+            args << QStringLiteral("-movflags") << QStringLiteral("use_metadata_tags");
+        args << videoOptions(job.preset, job.videoEncoder) << QStringLiteral("-map")
+             << QStringLiteral("0:a?") << audioOptions(job.preset);
+        break;
+    }
+    case Route::ExtractAudio:
+        args << audioOptions(job.preset) << QStringLiteral("-map") << QStringLiteral("0:a:0");
+        break;
+    case Route::ConvertAudio:
+        args << audioOptions(job.preset) << QStringLiteral("-vn");
+        break;
+    }
+    args << QStringLiteral("-max_muxing_queue_size") << QStringLiteral("9999") << job.output;
+    return args;
+}
+
+QJsonObject firstStream(const QJsonObject &probed, const QString &codecType)
+{
+    for (const QJsonValue &stream : probed.value(QStringLiteral("streams")).toArray()) {
+        if (stream.toObject().value(QStringLiteral("codec_type")).toString() == codecType)
+            return stream.toObject();
+    }
+    return {};
+}
+
+// Runs one encode and reads the result back; the empty text when everything matches.
+QString runEncodeJob(const EncodeJob &job, const QHash<QString, QString> &encoderCodecs)
+{
+    const QStringList args = commandLine(job);
+    const zvtest::ToolResult run = zvtest::runTool(QStringLiteral("ffmpeg"), args);
+    const QString failure = job.label + QStringLiteral(": ");
+    if (!run.ok()) {
+        // libx265 prints its banner whatever the log level; keep ffmpeg's own complaint.
+        QStringList errors = QString::fromUtf8(run.standardError).split(QLatin1Char('\n'));
+        errors.removeIf([](const QString &line) {
+            return line.trimmed().isEmpty() || line.startsWith(QLatin1String("x265 ["))
+                   || line.startsWith(QLatin1String("encoded "));
+        });
+        return failure + QStringLiteral("ffmpeg failed: ") + errors.join(QLatin1Char(' ')).left(300)
+               + QStringLiteral("\n    ffmpeg ") + args.join(QLatin1Char(' '));
+    }
+    const QJsonObject probed = zvtest::probe(job.output);
+    QStringList problems;
+
+    const QJsonObject video = firstStream(probed, QStringLiteral("video"));
+    if (job.route == Route::ConvertVideo) {
+        const QString expected = encoderCodecs.value(job.videoEncoder);
+        if (video.value(QStringLiteral("codec_name")).toString() != expected)
+            problems << QStringLiteral("video codec %1, expected %2")
+                                .arg(video.value(QStringLiteral("codec_name")).toString(),
+                                     expected);
+        if (const std::optional<QSize> size = testPictureSize(job.preset)) {
+            const QSize written(video.value(QStringLiteral("width")).toInt(),
+                                video.value(QStringLiteral("height")).toInt());
+            if (written != *size)
+                problems << QStringLiteral("picture %1x%2, expected %3x%4")
+                                    .arg(written.width())
+                                    .arg(written.height())
+                                    .arg(size->width())
+                                    .arg(size->height());
+        }
+    } else if (!video.isEmpty()) {
+        problems << QStringLiteral("unexpected video stream");
+    }
+
+    const QJsonObject audio = firstStream(probed, QStringLiteral("audio"));
+    const QString expectedAudio
+            = encoderCodecs.value(job.preset.audioRealEncoder.value_or(QString()));
+    if (audio.value(QStringLiteral("codec_name")).toString() != expectedAudio)
+        problems << QStringLiteral("audio codec %1, expected %2")
+                            .arg(audio.value(QStringLiteral("codec_name")).toString(),
+                                 expectedAudio);
+    if (job.preset.audioSampleRate) {
+        const int expected = samplesPerSecond(*job.preset.audioSampleRate);
+        if (audio.value(QStringLiteral("sample_rate")).toString().toInt() != expected)
+            problems << QStringLiteral("sample rate %1, expected %2")
+                                .arg(audio.value(QStringLiteral("sample_rate")).toString())
+                                .arg(expected);
+    }
+    if (job.preset.audioMode) {
+        const std::optional<int> channels = channelCount(*job.preset.audioMode);
+        if (channels && audio.value(QStringLiteral("channels")).toInt() != *channels)
+            problems << QStringLiteral("%1 channels, expected %2")
+                                .arg(audio.value(QStringLiteral("channels")).toInt())
+                                .arg(*channels);
+    }
+    return problems.isEmpty() ? QString() : failure + problems.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+void tst_Catalogue::initTestCase()
+{
+    m_engine = new ZVConverterManager(ZVConverterManager::defaultCatalogPath(), this);
+    m_encoderCodecs = readEncoderCodecs();
+    QVERIFY2(m_encoderCodecs.contains(QStringLiteral("libx264")),
+             "ffmpeg -encoders lists no encoders");
+}
+
+QList<tst_Catalogue::Tab> tst_Catalogue::tabs() const
+{
+    const ZVDefaultFormat &catalogue = m_engine->defaultFormat();
+    return {{"video", ZVFormatType::VideoFormat, catalogue.videoGroup, catalogue.video},
+            {"audio", ZVFormatType::AudioFormat, catalogue.audioGroup, catalogue.audio},
+            {"device", ZVFormatType::DeviceFormat, catalogue.deviceGroup, catalogue.device},
+            {"social", ZVFormatType::SocialFormat, catalogue.socialGroup, catalogue.social}};
+}
+
+void tst_Catalogue::forEachPreset(
+        const std::function<void(const Tab &, const ZVTargetFormat &)> &check) const
+{
+    for (const Tab &tab : tabs()) {
+        for (const QString &group : tab.groups) {
+            for (const ZVTargetFormat &preset : tab.presets.value(group))
+                check(tab, preset);
+        }
+    }
+}
+
+void tst_Catalogue::shippedCatalogueLoads()
+{
+    for (const Tab &tab : tabs())
+        QVERIFY2(!tab.groups.isEmpty(), tab.title);
+
+    // The presets new tasks start from.
+    const std::optional<ZVTargetFormat> video
+            = m_engine->findFormat(QStringLiteral("MP4"), QStringLiteral("0"));
+    QVERIFY(video);
+    QCOMPARE(video->type, ZVFormatType::VideoFormat);
+    QCOMPARE(video->videoFormat, QStringLiteral("mp4"));
+    QCOMPARE(video->videoSelectedRealEncoder, QStringLiteral("libx264"));
+    QCOMPARE(video->audioRealEncoder, QStringLiteral("aac"));
+    // The empty text, not an absent one: the editor then shows the source's own size as a choice.
+    QVERIFY(video->videoResolution && video->videoResolution->isEmpty());
+
+    const std::optional<ZVTargetFormat> audio
+            = m_engine->findFormat(QStringLiteral("MP3"), QStringLiteral("0"));
+    QVERIFY(audio);
+    QCOMPARE(audio->type, ZVFormatType::AudioFormat);
+    QCOMPARE(audio->audioFormat, QStringLiteral("mp3"));
+    QCOMPARE(audio->audioRealEncoder, QStringLiteral("libmp3lame"));
+}
+
+void tst_Catalogue::everyPresetIsFoundByItsSettingsKey()
+{
+    // The settings store a preset as "group-id" and split it at every hyphen; a hyphen in either
+    // part, a duplicate id or a group name shared between tabs makes the stored choice come
+    // back as another preset or as none.
+    QStringList failures;
+    forEachPreset([&](const Tab &tab, const ZVTargetFormat &preset) {
+        if (tab.type == ZVFormatType::SocialFormat)
+            return;
+        const QStringList parts = preset.presetKey().split(QLatin1Char('-'), Qt::SkipEmptyParts);
+        const std::optional<ZVTargetFormat> found
+                = parts.size() >= 2 ? m_engine->findFormat(parts[0], parts[1]) : std::nullopt;
+        if (!found || found->name != preset.name || !(*found == preset))
+            failures << preset.presetKey();
+    });
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char(' '))));
+}
+
+void tst_Catalogue::groupListsMatchTheirPresets()
+{
+    QStringList failures;
+    for (const Tab &tab : tabs()) {
+        const QString where = QLatin1String(tab.title) + QStringLiteral(" tab: ");
+        QStringList listed = tab.groups;
+        listed.removeDuplicates();
+        if (listed.size() != tab.groups.size())
+            failures << where + QStringLiteral("a group is listed twice");
+        for (const QString &group : tab.groups) {
+            if (tab.presets.value(group).isEmpty())
+                failures << where + group + QStringLiteral(" has no presets");
+        }
+        for (auto it = tab.presets.cbegin(); it != tab.presets.cend(); ++it) {
+            if (!tab.groups.contains(it.key()))
+                failures << where + it.key() + QStringLiteral(" is not in the group list");
+            for (const ZVTargetFormat &preset : it.value()) {
+                if (preset.group != it.key() || preset.type != tab.type)
+                    failures << where + preset.presetKey()
+                                        + QStringLiteral(" has another group or type");
+            }
+        }
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+void tst_Catalogue::presetsAreComplete()
+{
+    QStringList failures;
+    const auto knownEncoder
+            = [&](const QString &encoder) { return m_encoderCodecs.contains(encoder); };
+    forEachPreset([&](const Tab &, const ZVTargetFormat &preset) {
+        const QString key = preset.presetKey() + QStringLiteral(": ");
+        if (qtTrId(preset.name.toUtf8().constData()) == preset.name)
+            failures << key + QStringLiteral("no text for ") + preset.name;
+        if (!preset.audioRealEncoder || !knownEncoder(*preset.audioRealEncoder))
+            failures << key + QStringLiteral("audio encoder missing or unknown");
+        if (!preset.audioEncoder || preset.audioEncoder->isEmpty())
+            failures << key + QStringLiteral("no audio encoder title");
+
+        if (!isVideoSide(preset)) {
+            if (preset.audioFormat.value_or(QString()).isEmpty())
+                failures << key + QStringLiteral("no audio container");
+            if (preset.videoFormat || preset.videoRealEncoder)
+                failures << key + QStringLiteral("video fields on an audio preset");
+            return;
+        }
+        if (preset.videoFormat.value_or(QString()).isEmpty())
+            failures << key + QStringLiteral("no video container");
+        const QStringList titles = encoderList(preset.videoEncoder);
+        const QStringList encoders = encoderList(preset.videoRealEncoder);
+        if (encoders.isEmpty() || titles.size() != encoders.size())
+            failures << key + QStringLiteral("encoder titles and names do not pair up");
+        for (const QString &title : titles) {
+            if (title.isEmpty())
+                failures << key + QStringLiteral("empty encoder title");
+        }
+        for (const QString &encoder : encoders) {
+            if (!knownEncoder(encoder))
+                failures << key + QStringLiteral("unknown encoder ") + encoder;
+        }
+        if (!preset.videoResolution || preset.videoResolution->isEmpty())
+            return;
+        // libx264 and libx265 refuse odd sides.
+        const std::optional<QSizeF> size = parseResolution(*preset.videoResolution);
+        if (!size || size->width() < 2 || size->height() < 2 || static_cast<int>(size->width()) % 2
+            || static_cast<int>(size->height()) % 2)
+            failures << key + QStringLiteral("bad picture size ") + *preset.videoResolution;
+    });
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+void tst_Catalogue::everyPresetEncodes()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // A stereo clip for the video routes, a mono tone for audio conversion: some encoders
+    // accept a bit rate for two channels that they refuse for one.
+    const QString clip = zvtest::makeVideo(dir.filePath(QStringLiteral("clip.mkv")),
+                                           1.0,
+                                           {160, 120},
+                                           {QStringLiteral("-ac"), QStringLiteral("2")});
+    const QString tone = zvtest::makeAudio(dir.filePath(QStringLiteral("tone.wav")));
+    QVERIFY(!clip.isEmpty());
+    QVERIFY(!tone.isEmpty());
+
+    QList<EncodeJob> jobs;
+    const auto add = [&](const ZVTargetFormat &preset,
+                         Route route,
+                         const QString &source,
+                         const QString &videoEncoder,
+                         const QString &container) {
+        EncodeJob job;
+        job.preset = preset;
+        job.route = route;
+        job.source = source;
+        job.videoEncoder = videoEncoder;
+        job.label = preset.presetKey() + QLatin1Char(' ')
+                    + (videoEncoder.isEmpty() ? preset.audioRealEncoder.value_or(QString())
+                                              : videoEncoder)
+                    + (route == Route::ConvertAudio ? QStringLiteral(" (mono source)") : QString());
+        job.output = dir.filePath(QStringLiteral("out%1.").arg(jobs.size()) + container);
+        jobs << job;
+    };
+    forEachPreset([&](const Tab &, const ZVTargetFormat &preset) {
+        if (isVideoSide(preset)) {
+            for (const QString &encoder : encoderList(preset.videoRealEncoder))
+                add(preset,
+                    Route::ConvertVideo,
+                    clip,
+                    encoder,
+                    preset.videoFormat.value_or(QString()));
+            return;
+        }
+        const QString container = preset.audioFormat.value_or(QString());
+        add(preset, Route::ExtractAudio, clip, QString(), container);
+        add(preset, Route::ConvertAudio, tone, QString(), container);
+    });
+
+    const QHash<QString, QString> codecs = m_encoderCodecs;
+    const QStringList results = QtConcurrent::blockingMapped<QStringList>(
+            jobs, [codecs](const EncodeJob &job) { return runEncodeJob(job, codecs); });
+    QStringList failures = results;
+    failures.removeAll(QString());
+    QVERIFY2(failures.isEmpty(),
+             qPrintable(QStringLiteral("%1 of %2 encodes failed:\n")
+                                .arg(failures.size())
+                                .arg(jobs.size())
+                        + failures.join(QLatin1Char('\n'))));
+}
+
+ZV_TEST_MAIN(tst_Catalogue)
+#include "tst_Catalogue.moc"

@@ -2,8 +2,6 @@
 
 #include "engine/ZVSubtitleFiles.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 const QString kForceStyle = QStringLiteral(":force_style='FontSize=22'");
@@ -101,8 +99,7 @@ QStringList ZVSubtitleArguments::subtitleArguments(const QString &codec,
     if (externalPath) {
         QString filter
                 = QStringLiteral("subtitles=") + escapeFilterPath(*externalPath) + kForceStyle;
-        static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]+$"));
-        if (charset && plain.match(*charset).hasMatch())
+        if (charset && ZVSubtitleFiles::isPlainCharsetName(*charset))
             filter += QStringLiteral(":charenc=") + *charset;
         return {QStringLiteral("-vf"), filter};
     }

@@ -135,10 +135,15 @@ std::optional<QString> ZVSubtitleFiles::filterCharset(const QString &detectedNam
 
     // The name ends up inside a filter description: nothing but a plain token may get there, and
     // a name iconv cannot open would make FFmpeg refuse the whole subtitle.
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]+$"));
-    if (!plain.match(*encoding).hasMatch() || !CharsetDetector::iconvCanRead(*encoding))
+    if (!isPlainCharsetName(*encoding) || !CharsetDetector::iconvCanRead(*encoding))
         return std::nullopt;
     return encoding;
+}
+
+bool ZVSubtitleFiles::isPlainCharsetName(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    return plain.match(name).hasMatch();
 }
 
 ZVPreparedSubtitle ZVSubtitleFiles::prepareExternalSubtitle(const QString &path)

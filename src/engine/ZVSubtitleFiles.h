@@ -25,6 +25,9 @@ public:
     // result that iconv cannot read or that holds characters beyond [A-Za-z0-9_-].
     static std::optional<QString> filterCharset(const QString &detectedName);
 
+    // Only such a name may go into a filter description: [A-Za-z0-9_-], at least one.
+    static bool isPlainCharsetName(const QString &name);
+
     // Copies the file into the application's temporary folder and names its character set.
     // UTF-16 and UTF-32 text is recoded to UTF-8 in the copy. Failures change only the path used
     // or drop the character set; nothing is reported.

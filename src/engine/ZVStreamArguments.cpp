@@ -1,0 +1,244 @@
+#include "engine/ZVStreamArguments.h"
+
+#include <QSet>
+
+#include <cmath>
+
+namespace {
+
+QStringList splitOptions(const QString &text)
+{
+    return text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// Kilobits per second written with one fractional digit, the way the buffer options expect it.
+QString kilobits(qint64 kbps)
+{
+    return QString::number(double(kbps), 'f', 1) + QLatin1Char('k');
+}
+
+int cutToInt(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return int(std::trunc(value));
+}
+
+int evenBelow(int value)
+{
+    if (value <= 0)
+        return value;
+    return std::max(2, value - value % 2);
+}
+
+std::optional<QString> acceptedName(const QString &probedName,
+                                    const QSet<QString> &accepted,
+                                    const QHash<QString, QString> &renamed)
+{
+    const QString name = probedName.toLower();
+    if (const auto it = renamed.constFind(name); it != renamed.constEnd())
+        return *it;
+    if (accepted.contains(name))
+        return name;
+    return std::nullopt;
+}
+
+} // namespace
+
+bool ZVStreamArguments::needsEvenSize(const QString &encoder)
+{
+    // The hardware encoder names become libx264/libx265 on this platform, and all of them are
+    // given yuv420p, which has no odd sizes.
+    static const QSet<QString> even{QStringLiteral("libx264"),
+                                    QStringLiteral("libx265"),
+                                    QStringLiteral("h264_videotoolbox"),
+                                    QStringLiteral("hevc_videotoolbox")};
+    return even.contains(encoder);
+}
+
+std::optional<QString> ZVStreamArguments::colorSpaceOption(const QString &probedName)
+{
+    static const QSet<QString> accepted{"rgb",
+                                        "bt709",
+                                        "unknown",
+                                        "fcc",
+                                        "bt470bg",
+                                        "smpte170m",
+                                        "smpte240m",
+                                        "ycgco",
+                                        "bt2020nc",
+                                        "bt2020c",
+                                        "smpte2085",
+                                        "ictcp",
+                                        "unspecified",
+                                        "ycocg",
+                                        "bt2020_ncl",
+                                        "bt2020_cl",
+                                        "chroma-derived-nc",
+                                        "chroma-derived-c"};
+    static const QHash<QString, QString> renamed{{"gbr", "rgb"}};
+    return acceptedName(probedName, accepted, renamed);
+}
+
+std::optional<QString> ZVStreamArguments::colorPrimariesOption(const QString &probedName)
+{
+    static const QSet<QString> accepted{"bt709",
+                                        "unknown",
+                                        "bt470m",
+                                        "bt470bg",
+                                        "smpte170m",
+                                        "smpte240m",
+                                        "film",
+                                        "bt2020",
+                                        "smpte428",
+                                        "smpte428_1",
+                                        "smpte431",
+                                        "smpte432",
+                                        "jedec-p22",
+                                        "ebu3213",
+                                        "unspecified"};
+    return acceptedName(probedName, accepted, {});
+}
+
+std::optional<QString> ZVStreamArguments::colorTransferOption(const QString &probedName)
+{
+    static const QSet<QString> accepted{
+            "bt709",        "unknown",      "gamma22",      "gamma28",      "smpte170m",
+            "smpte240m",    "linear",       "log100",       "log316",       "iec61966-2-4",
+            "bt1361e",      "iec61966-2-1", "bt2020-10",    "bt2020-12",    "smpte2084",
+            "smpte428",     "arib-std-b67", "unspecified",  "log",          "log_sqrt",
+            "iec61966_2_4", "bt1361",       "iec61966_2_1", "bt2020_10bit", "bt2020_12bit",
+            "smpte428_1"};
+    // FFprobe names the two BT.470 curves after the systems; the option wants the gamma names.
+    static const QHash<QString, QString> renamed{{"bt470m", "gamma22"}, {"bt470bg", "gamma28"}};
+    return acceptedName(probedName, accepted, renamed);
+}
+
+QString ZVStreamArguments::scaleAndPadFilter(int width, int height)
+{
+    const QString w = QString::number(width);
+    const QString h = QString::number(height);
+    return QStringLiteral("scale=") + w + QLatin1Char(':') + h
+           + QStringLiteral(":force_original_aspect_ratio=decrease,pad=") + w + QLatin1Char(':') + h
+           + QStringLiteral(":-1:-1:color=black");
+}
+
+QStringList ZVStreamArguments::videoArguments(const std::optional<QString> &sourceCodecName,
+                                              const std::optional<QString> &videoEncoder,
+                                              double frameWidth,
+                                              double frameHeight,
+                                              bool frameSizeAbsent,
+                                              int frameRate,
+                                              bool frameRateAbsent,
+                                              qint64 bitRateBps,
+                                              bool bitRateAbsent,
+                                              const std::optional<QString> &colorSpace,
+                                              const std::optional<QString> &colorPrimaries,
+                                              const std::optional<QString> &colorTransfer,
+                                              std::optional<bool> videoStreamKnown,
+                                              int streamIndex,
+                                              bool streamOptionsOnly,
+                                              bool scaleAndPad)
+{
+    QStringList args;
+
+    if (!streamOptionsOnly) {
+        // A trailing "?" makes the one stream optional; "0:v?:N" would select every video stream.
+        QString specifier = QStringLiteral("0:v:") + QString::number(streamIndex);
+        if (!videoStreamKnown.value_or(false))
+            specifier += QLatin1Char('?');
+        args << QStringLiteral("-map") << specifier;
+
+        if (videoEncoder) {
+            const QString &encoder = *videoEncoder;
+            args << QStringLiteral("-c:v") << encoder;
+            bool colourOptions = true;
+            if (encoder == QLatin1String("h264_videotoolbox"))
+                args << splitOptions("-profile:v main -coder cabac -allow_sw 1 -pix_fmt yuv420p");
+            else if (encoder == QLatin1String("hevc_videotoolbox"))
+                args << splitOptions("-tag:v hvc1 -profile:v main -allow_sw 1 -pix_fmt yuv420p");
+            else if (encoder == QLatin1String("libx265"))
+                args << splitOptions("-tag:v hvc1 -pix_fmt yuv420p");
+            else
+                colourOptions = false;
+
+            if (colourOptions) {
+                const auto space = colorSpace ? colorSpaceOption(*colorSpace)
+                                              : std::optional<QString>(QStringLiteral("bt709"));
+                if (space)
+                    args << QStringLiteral("-colorspace") << *space;
+                if (const auto primaries
+                    = colorPrimaries ? colorPrimariesOption(*colorPrimaries) : std::nullopt)
+                    args << QStringLiteral("-color_primaries") << *primaries;
+                if (const auto transfer
+                    = colorTransfer ? colorTransferOption(*colorTransfer) : std::nullopt)
+                    args << QStringLiteral("-color_trc") << *transfer;
+            }
+        }
+    }
+
+    if (!frameSizeAbsent) {
+        int width = cutToInt(frameWidth);
+        int height = cutToInt(frameHeight);
+        if (videoEncoder && needsEvenSize(*videoEncoder)) {
+            width = evenBelow(width);
+            height = evenBelow(height);
+        }
+        if (scaleAndPad)
+            args << QStringLiteral("-vf") << scaleAndPadFilter(width, height);
+        else
+            args << QStringLiteral("-s")
+                 << QString::number(width) + QLatin1Char('*') + QString::number(height);
+    }
+
+    if (!frameRateAbsent)
+        args << QStringLiteral("-r") << QString::number(frameRate);
+
+    if (!bitRateAbsent) {
+        const qint64 k = bitRateBps / 1000;
+        const QString encoder = videoEncoder.value_or(QString());
+        const bool wmvSource = streamOptionsOnly && sourceCodecName
+                               && sourceCodecName->toLower().contains(QLatin1String("wmv"));
+        args << QStringLiteral("-b:v") << kilobits(k) << QStringLiteral("-bufsize");
+        if (encoder == QLatin1String("wmv2") || wmvSource)
+            args << kilobits(k) << QStringLiteral("-maxrate") << kilobits(2 * k);
+        else if (encoder == QLatin1String("libx264") || encoder == QLatin1String("libx265"))
+            args << kilobits(4 * k);
+        else
+            args << kilobits(k);
+    }
+    return args;
+}
+
+QStringList ZVStreamArguments::audioArguments(int trackChoice,
+                                              bool trackChoiceAbsent,
+                                              const std::optional<QString> &audioEncoder,
+                                              std::optional<ZVAudioMode> channelMode,
+                                              int sampleRate,
+                                              bool sampleRateAbsent,
+                                              qint64 bitRateBps,
+                                              bool bitRateAbsent)
+{
+    if (!trackChoiceAbsent && trackChoice == 1)
+        return {QStringLiteral("-an")};
+
+    QStringList args;
+    if (!trackChoiceAbsent) {
+        args << QStringLiteral("-map");
+        if (trackChoice == 0)
+            args << QStringLiteral("0:a?");
+        else
+            args << QStringLiteral("0:a:") + QString::number(trackChoice - 3);
+    }
+    if (audioEncoder)
+        args << QStringLiteral("-c:a") << *audioEncoder;
+    if (channelMode == ZVAudioMode::Stereo)
+        args << QStringLiteral("-ac") << QStringLiteral("2");
+    else if (channelMode == ZVAudioMode::Mono)
+        args << QStringLiteral("-ac") << QStringLiteral("1");
+    if (!sampleRateAbsent)
+        args << QStringLiteral("-ar") << QString::number(sampleRate);
+    if (!bitRateAbsent)
+        args << QStringLiteral("-b:a") << QString::number(bitRateBps / 1000) + QLatin1Char('k');
+    return args;
+}

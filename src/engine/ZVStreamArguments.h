@@ -1,0 +1,56 @@
+#pragma once
+
+#include "model/ZVEncodingChoices.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The video and audio portions of a conversion's FFmpeg command line, as ordered arguments.
+// The command builders decide the values; these only format them.
+class ZVStreamArguments
+{
+public:
+    // Stream selection, encoder with its fixed options, frame size (or a scale-and-pad filter),
+    // frame rate and bit rate with buffer size. streamOptionsOnly leaves out the selection and the
+    // encoder part; the source codec name is read only in that mode.
+    static QStringList videoArguments(const std::optional<QString> &sourceCodecName,
+                                      const std::optional<QString> &videoEncoder,
+                                      double frameWidth,
+                                      double frameHeight,
+                                      bool frameSizeAbsent,
+                                      int frameRate,
+                                      bool frameRateAbsent,
+                                      qint64 bitRateBps,
+                                      bool bitRateAbsent,
+                                      const std::optional<QString> &colorSpace,
+                                      const std::optional<QString> &colorPrimaries,
+                                      const std::optional<QString> &colorTransfer,
+                                      std::optional<bool> videoStreamKnown,
+                                      int streamIndex,
+                                      bool streamOptionsOnly,
+                                      bool scaleAndPad);
+
+    // trackChoice: 0 every audio stream, 1 no audio, 3 and above the audio stream (choice - 3).
+    static QStringList audioArguments(int trackChoice,
+                                      bool trackChoiceAbsent,
+                                      const std::optional<QString> &audioEncoder,
+                                      std::optional<ZVAudioMode> channelMode,
+                                      int sampleRate,
+                                      bool sampleRateAbsent,
+                                      qint64 bitRateBps,
+                                      bool bitRateAbsent);
+
+    // The picture fitted inside width x height, keeping its aspect, centred on black.
+    static QString scaleAndPadFilter(int width, int height);
+
+    // FFprobe's name of a colour property as FFmpeg accepts it for the matching option, or nothing
+    // when FFmpeg would refuse it (then the option is left out).
+    static std::optional<QString> colorSpaceOption(const QString &probedName);
+    static std::optional<QString> colorPrimariesOption(const QString &probedName);
+    static std::optional<QString> colorTransferOption(const QString &probedName);
+
+    // libx264/libx265 refuse odd picture sizes with 4:2:0 video.
+    static bool needsEvenSize(const QString &encoder);
+};

@@ -45,6 +45,17 @@ std::optional<QString> acceptedName(const QString &probedName,
 
 } // namespace
 
+bool ZVStreamArguments::needsMaximumRate(const QString &codec)
+{
+    static const QSet<QString> family{QStringLiteral("mpeg4"),      QStringLiteral("mpeg2video"),
+                                      QStringLiteral("mpeg1video"), QStringLiteral("flv"),
+                                      QStringLiteral("flv1"),       QStringLiteral("h263"),
+                                      QStringLiteral("h263p"),      QStringLiteral("msmpeg4v2"),
+                                      QStringLiteral("msmpeg4"),    QStringLiteral("msmpeg4v3"),
+                                      QStringLiteral("wmv1"),       QStringLiteral("wmv2")};
+    return family.contains(codec.toLower());
+}
+
 bool ZVStreamArguments::needsEvenSize(const QString &encoder)
 {
     // The hardware encoder names become libx264/libx265 on this platform, and all of them are
@@ -197,10 +208,14 @@ QStringList ZVStreamArguments::videoArguments(const std::optional<QString> &sour
     if (!bitRateAbsent) {
         const qint64 k = bitRateBps / 1000;
         const QString encoder = videoEncoder.value_or(QString());
-        const bool wmvSource = streamOptionsOnly && sourceCodecName
-                               && sourceCodecName->toLower().contains(QLatin1String("wmv"));
+        const QString sourceCodec = sourceCodecName.value_or(QString()).toLower();
+        const bool wmvSource = streamOptionsOnly && sourceCodec.contains(QLatin1String("wmv"));
+        // The MPEG-family encoders refuse a buffer size without a maximum rate; in options-only
+        // mode the container picks the encoder, which for these sources is of that family too.
+        const bool needsMaxRate = needsMaximumRate(encoder)
+                                  || (streamOptionsOnly && needsMaximumRate(sourceCodec));
         args << QStringLiteral("-b:v") << kilobits(k) << QStringLiteral("-bufsize");
-        if (encoder == QLatin1String("wmv2") || wmvSource)
+        if (encoder == QLatin1String("wmv2") || wmvSource || needsMaxRate)
             args << kilobits(k) << QStringLiteral("-maxrate") << kilobits(2 * k);
         else if (encoder == QLatin1String("libx264") || encoder == QLatin1String("libx265"))
             args << kilobits(4 * k);

@@ -53,4 +53,6 @@ public:
 
     // libx264/libx265 refuse odd picture sizes with 4:2:0 video.
     static bool needsEvenSize(const QString &encoder);
+    // Encoders (or probed codec names) whose rate control needs -maxrate beside -bufsize.
+    static bool needsMaximumRate(const QString &codec);
 };

@@ -2,6 +2,7 @@
 #include "support/TestMain.h"
 
 #include "engine/ZVConverterManager.h"
+#include "engine/ZVStreamArguments.h"
 #include "model/ZVEncodingChoices.h"
 
 #include <QHash>
@@ -88,61 +89,29 @@ std::optional<QSize> testPictureSize(const ZVTargetFormat &preset)
     return QSize(even(size->width() * scale), even(size->height() * scale));
 }
 
-QString kilobits(qint64 bitsPerSecondValue)
-{
-    return QString::number(bitsPerSecondValue / 1000) + QStringLiteral(".0k");
-}
-
-// The video options of a conversion with this encoder, in the form the converter writes them.
+// The video options of a conversion with this encoder, as the converter writes them.
 QStringList videoOptions(const ZVTargetFormat &preset, const QString &encoder)
 {
-    QStringList args{
-            QStringLiteral("-map"), QStringLiteral("0:v:0?"), QStringLiteral("-c:v"), encoder};
-    if (encoder == QLatin1String("libx265"))
-        args << QStringLiteral("-tag:v") << QStringLiteral("hvc1") << QStringLiteral("-pix_fmt")
-             << QStringLiteral("yuv420p") << QStringLiteral("-colorspace")
-             << QStringLiteral("bt709");
-    if (const std::optional<QSize> size = testPictureSize(preset))
-        args << QStringLiteral("-s")
-             << QString::number(size->width()) + QLatin1Char('*') + QString::number(size->height());
-    if (preset.videoFrameRate)
-        args << QStringLiteral("-r") << QString::number(framesPerSecond(*preset.videoFrameRate));
-
+    const std::optional<QSize> size = testPictureSize(preset);
     // A conversion always carries a bit rate (the preset's, or one derived from the source).
     const qint64 bitRate = preset.videoBitRate.value_or(0) > 0 ? *preset.videoBitRate : 1000000;
-    const QString k = kilobits(bitRate);
-    // ffmpeg's own MPEG-family encoders refuse a buffer size without a maximum rate.
-    static const QStringList needMaxRate{QStringLiteral("wmv2"),
-                                         QStringLiteral("mpeg4"),
-                                         QStringLiteral("mpeg2video"),
-                                         QStringLiteral("mpeg1video"),
-                                         QStringLiteral("flv"),
-                                         QStringLiteral("h263")};
-    args << QStringLiteral("-b:v") << k << QStringLiteral("-bufsize");
-    if (needMaxRate.contains(encoder))
-        args << k << QStringLiteral("-maxrate") << kilobits(bitRate * 2);
-    else if (encoder == QLatin1String("libx264") || encoder == QLatin1String("libx265"))
-        args << kilobits(bitRate * 4);
-    else
-        args << k;
-    return args;
+    return ZVStreamArguments::videoArguments(
+            QStringLiteral("h264"), encoder, size ? size->width() : 0, size ? size->height() : 0,
+            !size, preset.videoFrameRate ? framesPerSecond(*preset.videoFrameRate) : 0,
+            !preset.videoFrameRate, bitRate, false, std::nullopt, std::nullopt, std::nullopt, true,
+            0, false, false);
 }
 
-QStringList audioOptions(const ZVTargetFormat &preset)
+// The audio options of a preset; allTracks maps every audio stream as a video conversion does.
+QStringList audioOptions(const ZVTargetFormat &preset, bool allTracks = false)
 {
-    QStringList args;
-    if (preset.audioRealEncoder)
-        args << QStringLiteral("-c:a") << *preset.audioRealEncoder;
-    if (preset.audioMode) {
-        if (const std::optional<int> channels = channelCount(*preset.audioMode))
-            args << QStringLiteral("-ac") << QString::number(*channels);
-    }
-    if (preset.audioSampleRate)
-        args << QStringLiteral("-ar") << QString::number(samplesPerSecond(*preset.audioSampleRate));
-    if (preset.audioBitRate && *preset.audioBitRate != ZVAudioBitRate::BitRateAuto)
-        args << QStringLiteral("-b:a")
-             << QString::number(bitsPerSecond(*preset.audioBitRate) / 1000) + QLatin1Char('k');
-    return args;
+    const bool autoBitRate = !preset.audioBitRate
+                             || *preset.audioBitRate == ZVAudioBitRate::BitRateAuto;
+    return ZVStreamArguments::audioArguments(
+            0, !allTracks, preset.audioRealEncoder, preset.audioMode,
+            preset.audioSampleRate ? samplesPerSecond(*preset.audioSampleRate) : 0,
+            !preset.audioSampleRate,
+            autoBitRate ? 0 : bitsPerSecond(*preset.audioBitRate), autoBitRate);
 }
 
 enum class Route { ConvertVideo, ExtractAudio, ConvertAudio };
@@ -170,8 +139,7 @@ QStringList commandLine(const EncodeJob &job)
         const QString container = job.preset.videoFormat.value_or(QString()).toLower();
         if (container == QLatin1String("mp4") || container == QLatin1String("mov"))
             args << QStringLiteral("-movflags") << QStringLiteral("use_metadata_tags");
-        args << videoOptions(job.preset, job.videoEncoder) << QStringLiteral("-map")
-             << QStringLiteral("0:a?") << audioOptions(job.preset);
+        args << videoOptions(job.preset, job.videoEncoder) << audioOptions(job.preset, true);
         break;
     }
     case Route::ExtractAudio:

@@ -129,6 +129,16 @@ private slots:
             QTest::newRow("wmv source matters only in options-only mode")
                     << in << "-map 0:v:0? -s 640*480 -b:v 1000.0k -bufsize 1000.0k";
         }
+        QTest::newRow("mpeg4 encoder needs a maximum rate")
+                << VideoInput().with("mpeg4").known(true).bps(500000)
+                << "-map 0:v:0 -c:v mpeg4 -b:v 500.0k -bufsize 500.0k -maxrate 1000.0k";
+        {
+            VideoInput in = VideoInput().bps(1000000);
+            in.optionsOnly = true;
+            in.sourceCodec = "MPEG2VIDEO";
+            QTest::newRow("options only, mpeg-2 source")
+                    << in << "-b:v 1000.0k -bufsize 1000.0k -maxrate 2000.0k";
+        }
         QTest::newRow("wmv2 encoder") << VideoInput().with("wmv2").known(true).bps(500000)
                                       << "-map 0:v:0 -c:v wmv2 -b:v 500.0k -bufsize 500.0k "
                                          "-maxrate 1000.0k";

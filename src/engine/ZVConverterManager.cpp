@@ -82,8 +82,7 @@ void ZVConverterManager::loadFormats()
 
     QStringList summary;
     for (auto it = formatTemplateDict.cbegin(); it != formatTemplateDict.cend(); ++it)
-        summary << it.key() + QLatin1Char('(') + QString::number(it.value().size())
-                           + QLatin1Char(')');
+        summary << it.key() + QLatin1Char('(') + QString::number(it.value().size()) + QLatin1Char(')');
     summary.sort();
     Console::line(QStringLiteral("Format templates: "), summary.join(QLatin1Char(' ')));
 }

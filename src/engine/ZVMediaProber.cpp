@@ -92,37 +92,35 @@ qint64 ZVMediaProber::thumbnailSeekSeconds(float durationSeconds)
 
 std::optional<QUrl> ZVMediaProber::createThumbnail(const QString &path, float durationSeconds)
 {
-    const QString output = AppTempFolder::uniqueFilePath(QStringLiteral("jpg"));
-    if (!m_runner->executeToFile({QStringLiteral("-ss"),
-                                  QString::number(thumbnailSeekSeconds(durationSeconds)),
-                                  QStringLiteral("-i"),
-                                  absolutePath(path),
-                                  QStringLiteral("-y"),
-                                  QStringLiteral("-f"),
-                                  QStringLiteral("mjpeg"),
-                                  QStringLiteral("-vframes"),
-                                  QStringLiteral("1"),
-                                  QStringLiteral("-filter:v"),
-                                  QStringLiteral("scale=300:-1"),
-                                  output},
-                                 output))
-        return std::nullopt;
-    return QUrl::fromLocalFile(output);
+    return writeJpeg({QStringLiteral("-ss"),
+                      QString::number(thumbnailSeekSeconds(durationSeconds)),
+                      QStringLiteral("-i"),
+                      absolutePath(path),
+                      QStringLiteral("-y"),
+                      QStringLiteral("-f"),
+                      QStringLiteral("mjpeg"),
+                      QStringLiteral("-vframes"),
+                      QStringLiteral("1"),
+                      QStringLiteral("-filter:v"),
+                      QStringLiteral("scale=300:-1")});
 }
 
 std::optional<QUrl> ZVMediaProber::extractArtwork(const QString &path, qint64 streamIndex)
 {
+    return writeJpeg({QStringLiteral("-i"),
+                      absolutePath(path),
+                      QStringLiteral("-map"),
+                      QStringLiteral("0:") + QString::number(streamIndex),
+                      QStringLiteral("-frames:v"),
+                      QStringLiteral("1"),
+                      QStringLiteral("-f"),
+                      QStringLiteral("mjpeg")});
+}
+
+std::optional<QUrl> ZVMediaProber::writeJpeg(const QStringList &argumentsBeforeOutput)
+{
     const QString output = AppTempFolder::uniqueFilePath(QStringLiteral("jpg"));
-    if (!m_runner->executeToFile({QStringLiteral("-i"),
-                                  absolutePath(path),
-                                  QStringLiteral("-map"),
-                                  QStringLiteral("0:") + QString::number(streamIndex),
-                                  QStringLiteral("-frames:v"),
-                                  QStringLiteral("1"),
-                                  QStringLiteral("-f"),
-                                  QStringLiteral("mjpeg"),
-                                  output},
-                                 output))
+    if (!m_runner->executeToFile(argumentsBeforeOutput + QStringList{output}, output))
         return std::nullopt;
     return QUrl::fromLocalFile(output);
 }

@@ -24,6 +24,8 @@ public:
 
 private:
     std::optional<MediaInformation> probeThroughCopy(const QUrl &url, const QString &extension);
+    // Runs FFmpeg with a fresh JPEG path in the private temporary folder as its last argument.
+    std::optional<QUrl> writeJpeg(const QStringList &argumentsBeforeOutput);
 
     std::shared_ptr<FFmpegRunner> m_runner;
     std::function<QString()> m_copyFolder;

@@ -57,6 +57,18 @@ QStringList filesIn(const QString &folder)
     return files;
 }
 
+// Runs ffmpeg quietly on blank-separated options in which %1, %2 ... stand for whole paths (which
+// may hold blanks themselves).
+bool ffmpeg(const char *options, const QStringList &paths = {})
+{
+    QStringList arguments{"-v", "error", "-y"};
+    for (const QString &word : QString::fromUtf8(options).split(' ', Qt::SkipEmptyParts)) {
+        const bool placeholder = word.size() == 2 && word.front() == '%' && word.back().isDigit();
+        arguments << (placeholder ? paths.value(word.back().digitValue() - 1) : word);
+    }
+    return zvtest::runTool("ffmpeg", arguments).ok();
+}
+
 bool isJpeg(const std::optional<QUrl> &url, int width)
 {
     if (!url)
@@ -161,50 +173,12 @@ private slots:
         const QString srtA = writeText("a.srt", "1\n00:00:00,000 --> 00:00:01,000\nHello\n");
         const QString srtB = writeText("b.srt", "1\n00:00:00,500 --> 00:00:01,500\nHallo\n");
         const QString path = m_dir.filePath("film.mkv");
-        QVERIFY(zvtest::runTool("ffmpeg",
-                                {"-v",
-                                 "error",
-                                 "-y",
-                                 "-f",
-                                 "lavfi",
-                                 "-i",
-                                 "testsrc=size=160x120:rate=25:duration=2",
-                                 "-f",
-                                 "lavfi",
-                                 "-i",
-                                 "sine=duration=2",
-                                 "-f",
-                                 "lavfi",
-                                 "-i",
-                                 "sine=frequency=880:duration=2",
-                                 "-i",
-                                 srtA,
-                                 "-i",
-                                 srtB,
-                                 "-map",
-                                 "0",
-                                 "-map",
-                                 "1",
-                                 "-map",
-                                 "2",
-                                 "-map",
-                                 "3",
-                                 "-map",
-                                 "4",
-                                 "-c:v",
-                                 "libx264",
-                                 "-c:a",
-                                 "aac",
-                                 "-c:s",
-                                 "srt",
-                                 "-metadata:s:a:0",
-                                 "title=Commentary",
-                                 "-metadata:s:a:1",
-                                 "language=eng",
-                                 "-metadata:s:s:0",
-                                 "language=ger",
-                                 path})
-                        .ok());
+        QVERIFY(ffmpeg(
+                "-f lavfi -i testsrc=size=160x120:rate=25:duration=2 -f lavfi -i sine=duration=2 "
+                "-f lavfi -i sine=frequency=880:duration=2 -i %1 -i %2 -map 0 -map 1 -map 2 "
+                "-map 3 -map 4 -c:v libx264 -c:a aac -c:s srt -metadata:s:a:0 title=Commentary "
+                "-metadata:s:a:1 language=eng -metadata:s:s:0 language=ger %3",
+                {srtA, srtB, path}));
         const ZVMedia film(QUrl::fromLocalFile(path), false, *m_engine);
         QVERIFY(film.hasMediaInfo);
         QVERIFY(qAbs(film.duration - 2.0f) < 0.1f);
@@ -227,18 +201,7 @@ private slots:
         const QString plain = zvtest::makeVideo(
                 m_dir.filePath("plain.mp4"), 1, {160, 120}, {"-c:v", "libx264"});
         const QString rotated = m_dir.filePath("rotated.mp4");
-        QVERIFY(zvtest::runTool("ffmpeg",
-                                {"-v",
-                                 "error",
-                                 "-y",
-                                 "-i",
-                                 plain,
-                                 "-c",
-                                 "copy",
-                                 "-metadata:s:v:0",
-                                 "rotate=90",
-                                 rotated})
-                        .ok());
+        QVERIFY(ffmpeg("-i %1 -c copy -metadata:s:v:0 rotate=90 %2", {plain, rotated}));
         const ZVMedia clip(QUrl::fromLocalFile(rotated), false, *m_engine);
         QVERIFY(clip.video->isVertical);
         QCOMPARE(clip.video->resolutionString(), QString("120x160"));
@@ -248,45 +211,12 @@ private slots:
     void audioCoversAndTags()
     {
         const QString cover = m_dir.filePath("cover.png");
-        QVERIFY(zvtest::runTool("ffmpeg",
-                                {"-v",
-                                 "error",
-                                 "-y",
-                                 "-f",
-                                 "lavfi",
-                                 "-i",
-                                 "testsrc=size=64x64",
-                                 "-frames:v",
-                                 "1",
-                                 cover})
-                        .ok());
+        QVERIFY(ffmpeg("-f lavfi -i testsrc=size=64x64 -frames:v 1 %1", {cover}));
         const QString mp3 = m_dir.filePath("song.mp3");
-        QVERIFY(zvtest::runTool("ffmpeg",
-                                {"-v",
-                                 "error",
-                                 "-y",
-                                 "-f",
-                                 "lavfi",
-                                 "-i",
-                                 "sine=duration=1",
-                                 "-i",
-                                 cover,
-                                 "-map",
-                                 "0",
-                                 "-map",
-                                 "1",
-                                 "-c:a",
-                                 "libmp3lame",
-                                 "-c:v",
-                                 "mjpeg",
-                                 "-disposition:v",
-                                 "attached_pic",
-                                 "-metadata",
-                                 "album=Blue",
-                                 "-metadata",
-                                 "artist=Someone",
-                                 mp3})
-                        .ok());
+        QVERIFY(ffmpeg(
+                "-f lavfi -i sine=duration=1 -i %1 -map 0 -map 1 -c:a libmp3lame -c:v mjpeg "
+                "-disposition:v attached_pic -metadata album=Blue -metadata artist=Someone %2",
+                {cover, mp3}));
         const ZVMedia song(QUrl::fromLocalFile(mp3), true, *m_engine);
         QVERIFY(song.hasMediaInfo);
         QCOMPARE(song.audio->encoder, QString("MP3"));
@@ -314,29 +244,9 @@ private slots:
         const QString clip
                 = zvtest::makeVideo(m_dir.filePath("src.mp4"), 2, {160, 120}, {"-c:v", "libx264"});
         const QString path = m_dir.filePath("covered.mov");
-        QVERIFY(zvtest::runTool("ffmpeg", {"-v",
-                                           "error",
-                                           "-y",
-                                           "-f",
-                                           "lavfi",
-                                           "-i",
-                                           "testsrc=size=64x64:duration=2",
-                                           "-i",
-                                           clip,
-                                           "-map",
-                                           "0",
-                                           "-map",
-                                           "1:v",
-                                           "-map",
-                                           "1:a",
-                                           "-c:v:0",
-                                           "mjpeg",
-                                           "-c:v:1",
-                                           "copy",
-                                           "-c:a",
-                                           "copy",
-                                           path})
-                        .ok());
+        QVERIFY(ffmpeg("-f lavfi -i testsrc=size=64x64:duration=2 -i %1 -map 0 -map 1:v -map 1:a "
+                       "-c:v:0 mjpeg -c:v:1 copy -c:a copy %2",
+                       {clip, path}));
         const ZVMedia media(QUrl::fromLocalFile(path), false, *m_engine);
         QCOMPARE(media.video->videoStreamIndex, 1);
         QCOMPARE(media.video->encoder, QString("H264"));
@@ -387,20 +297,8 @@ private slots:
     void rawStreamWithoutDuration()
     {
         const QString raw = m_dir.filePath("camera.h264");
-        QVERIFY(zvtest::runTool("ffmpeg",
-                                {"-v",
-                                 "error",
-                                 "-y",
-                                 "-f",
-                                 "lavfi",
-                                 "-i",
-                                 "testsrc=size=160x120:duration=1",
-                                 "-c:v",
-                                 "libx264",
-                                 "-f",
-                                 "h264",
-                                 raw})
-                        .ok());
+        QVERIFY(ffmpeg("-f lavfi -i testsrc=size=160x120:duration=1 -c:v libx264 -f h264 %1",
+                       {raw}));
         const QStringList before = filesIn(AppTempFolder::path());
         const ZVMedia media(QUrl::fromLocalFile(raw), false, *m_engine);
         QVERIFY(media.hasMediaInfo);

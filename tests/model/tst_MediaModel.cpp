@@ -2,6 +2,7 @@
 
 #include "model/ZVMedia.h"
 #include "model/ZVMediaProbing.h"
+#include "model/ZVNumberText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -331,6 +332,28 @@ private slots:
         QCOMPARE(missing.fileSize, 0);
         QCOMPARE(missing.fileSizeString, unknown);
         QVERIFY(!missing.hasMediaInfo);
+    }
+
+    void durationTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<double>>("seconds");
+        QTest::newRow("decimal") << "12.5" << std::optional<double>(12.5);
+        QTest::newRow("plus sign") << "+3" << std::optional<double>(3);
+        QTest::newRow("exponent") << "1e3" << std::optional<double>(1000);
+        QTest::newRow("leading blank") << " 2" << std::optional<double>();
+        QTest::newRow("trailing text") << "2s" << std::optional<double>();
+        QTest::newRow("comma") << "2,5" << std::optional<double>();
+        QTest::newRow("two signs") << "+-2" << std::optional<double>();
+        QTest::newRow("infinite") << "inf" << std::optional<double>();
+        QTest::newRow("not a number") << "nan" << std::optional<double>();
+        QTest::newRow("empty") << "" << std::optional<double>();
+    }
+    void durationTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(std::optional<double>, seconds);
+        QCOMPARE(ZVNumberText::wholeDouble(text), seconds);
     }
 
     void byteCountTexts_data()

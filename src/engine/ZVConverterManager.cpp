@@ -1,5 +1,8 @@
 #include "engine/ZVConverterManager.h"
 
+#include "engine/ZVMediaProber.h"
+#include "platform/ProcessFFmpegRunner.h"
+
 #include "platform/AppTempFolder.h"
 #include "platform/Console.h"
 #include "platform/PropertyList.h"
@@ -36,8 +39,11 @@ ZVConverterManager::ZVConverterManager(const QString &catalogPath, QObject *pare
     : QObject(parent)
     , m_defaultFormat(loadDefaultFormat(catalogPath))
 {
+    setFFmpegRunner(std::make_shared<ProcessFFmpegRunner>());
     loadFormats();
 }
+
+ZVConverterManager::~ZVConverterManager() = default;
 
 ZVDefaultFormat ZVConverterManager::loadDefaultFormat(const QString &path)
 {
@@ -97,4 +103,37 @@ std::optional<ZVTargetFormat> ZVConverterManager::findFormat(const QString &grou
     if (m_defaultFormat.device.contains(group))
         return findInGroup(m_defaultFormat.device.value(group), id);
     return std::nullopt;
+}
+
+// --- FFmpeg runner, probing and thumbnails ---------------------------------------------------
+
+void ZVConverterManager::setFFmpegRunner(std::shared_ptr<FFmpegRunner> runner)
+{
+    m_runner = std::move(runner);
+    m_prober = std::make_unique<ZVMediaProber>(m_runner, [this] { return mediaInfoFolder(); });
+}
+
+std::optional<MediaInformation> ZVConverterManager::probeMedia(const QUrl &url, bool retry)
+{
+    return m_prober->probeMedia(url, retry);
+}
+
+std::optional<MediaInformation> ZVConverterManager::probeRemuxedMP4(const QUrl &url)
+{
+    return m_prober->probeRemuxedMP4(url);
+}
+
+std::optional<MediaInformation> ZVConverterManager::probeRemuxedCopy(const QUrl &url)
+{
+    return m_prober->probeRemuxedCopy(url);
+}
+
+std::optional<QUrl> ZVConverterManager::createThumbnail(const QString &path, float durationSeconds)
+{
+    return m_prober->createThumbnail(path, durationSeconds);
+}
+
+std::optional<QUrl> ZVConverterManager::extractArtwork(const QString &path, qint64 streamIndex)
+{
+    return m_prober->extractArtwork(path, streamIndex);
 }

@@ -1,17 +1,22 @@
 #pragma once
 
 #include "model/ZVDefaultFormat.h"
+#include "model/ZVMediaProbing.h"
 #include "model/ZVTargetFormat.h"
+#include "platform/FFmpegRunner.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+class ZVMediaProber;
 
 // The conversion engine: the preset catalogue, and (as the engine grows) the task lists, probing,
 // the command-line builders and the FFmpeg sessions.
-class ZVConverterManager : public QObject
+class ZVConverterManager : public QObject, public ZVMediaProbing
 {
     Q_OBJECT
 public:
@@ -19,6 +24,7 @@ public:
 
     // An engine over another catalogue file; the application uses shared().
     explicit ZVConverterManager(const QString &catalogPath, QObject *parent = nullptr);
+    ~ZVConverterManager() override;
 
     static QString defaultCatalogPath() { return QStringLiteral(":/DefaultFormats.plist"); }
     // Reads and decodes a catalogue; the empty catalogue when any step fails.
@@ -37,6 +43,19 @@ public:
     void loadFormats();
     std::optional<ZVTargetFormat> findFormat(const QString &group, const QString &id) const;
 
+    // --- FFmpeg runner, probing and thumbnails -------------------------------------------------
+    // The runner every FFmpeg and FFprobe command goes through; replaced by tests before use.
+    FFmpegRunner &ffmpegRunner() const { return *m_runner; }
+    void setFFmpegRunner(std::shared_ptr<FFmpegRunner> runner);
+
+    std::optional<MediaInformation> probeMedia(const QUrl &url, bool retry) override;
+    std::optional<MediaInformation> probeRemuxedMP4(const QUrl &url);
+    std::optional<MediaInformation> probeRemuxedCopy(const QUrl &url);
+    std::optional<QUrl> createThumbnail(const QString &path, float durationSeconds) override;
+    std::optional<QUrl> extractArtwork(const QString &path, qint64 streamIndex) override;
+
 private:
     ZVDefaultFormat m_defaultFormat;
+    std::shared_ptr<FFmpegRunner> m_runner;
+    std::unique_ptr<ZVMediaProber> m_prober;
 };

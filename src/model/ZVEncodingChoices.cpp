@@ -1,5 +1,7 @@
 #include "model/ZVEncodingChoices.h"
 
+#include "model/ZVNumberText.h"
+
 #include <QCoreApplication>
 
 #include <charconv>
@@ -36,19 +38,7 @@ std::optional<float> readWholeFloat(const QString &piece)
 
 std::optional<qint64> readWholeInteger(const QString &piece)
 {
-    const QByteArray bytes = piece.toUtf8();
-    if (bytes.isEmpty())
-        return std::nullopt;
-    const char *begin = bytes.constData();
-    const char *end = begin + bytes.size();
-    const char *start = (*begin == '+') ? begin + 1 : begin;
-    if (start == end || (start != begin && *start == '-'))
-        return std::nullopt;
-    qint64 value = 0;
-    const auto result = std::from_chars(start, end, value, 10);
-    if (result.ec != std::errc() || result.ptr != end)
-        return std::nullopt;
-    return value;
+    return ZVNumberText::wholeInteger(piece);
 }
 
 QStringList numberedTitles(std::initializer_list<int> numbers, const QString &suffix)

@@ -1,0 +1,116 @@
+// Probing cost through the media model against bare ffprobe runs, and the runner's overhead on
+// one conversion against a direct ffmpeg process. Prints figures; asserts nothing.
+#include "engine/ZVConverterManager.h"
+#include "model/ZVMedia.h"
+#include "platform/AppTempFolder.h"
+#include "platform/ProcessFFmpegRunner.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+bool runProgram(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit
+           && process.exitCode() == 0;
+}
+
+QString makeClip(const QString &path, int seconds)
+{
+    const QString duration = QString::number(seconds);
+    runProgram("ffmpeg",
+               {"-v",
+                "error",
+                "-y",
+                "-f",
+                "lavfi",
+                "-i",
+                "testsrc=size=160x120:rate=25:duration=" + duration,
+                "-f",
+                "lavfi",
+                "-i",
+                "sine=duration=" + duration,
+                "-c:v",
+                "libx264",
+                "-c:a",
+                "aac",
+                path});
+    return path;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    app.setOrganizationName("Zorvane");
+    app.setApplicationName("ZorvaneBench");
+    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+
+    QTemporaryDir dir;
+    QList<QString> files;
+    for (int i = 0; i < count; ++i)
+        files << makeClip(dir.filePath(QString("clip %1.mp4").arg(i)), 2);
+
+    ZVConverterManager engine(ZVConverterManager::defaultCatalogPath());
+    QElapsedTimer clock;
+    clock.start();
+    int described = 0;
+    for (const QString &file : files)
+        described += ZVMedia(QUrl::fromLocalFile(file), false, engine).hasMediaInfo ? 1 : 0;
+    const double modelMs = clock.nsecsElapsed() / 1e6;
+
+    clock.restart();
+    for (const QString &file : files)
+        runProgram("ffprobe",
+                   {"-v",
+                    "quiet",
+                    "-hide_banner",
+                    "-print_format",
+                    "json",
+                    "-show_format",
+                    "-show_streams",
+                    "-i",
+                    file});
+    const double bareMs = clock.nsecsElapsed() / 1e6;
+    std::printf("probe %d files: ZVMedia %.1f ms (%d with media info, thumbnails included), "
+                "bare ffprobe %.1f ms, ratio %.2f\n",
+                count,
+                modelMs,
+                described,
+                bareMs,
+                modelMs / bareMs);
+
+    const QString source = makeClip(dir.filePath("ten seconds.mp4"), 10);
+    const QStringList conversion{
+            "-i", source, "-c:v", "libx264", "-preset", "veryfast", "-c:a", "aac"};
+    ProcessFFmpegRunner runner;
+    qint64 lastMs = 0;
+    clock.restart();
+    runner.executeAsync(conversion + QStringList{dir.filePath("session.mp4")},
+                        {{}, {}, [&lastMs](const FFmpegStatistics &s) { lastMs = s.timeMs; }});
+    runner.waitUntilIdle(-1);
+    const double sessionMs = clock.nsecsElapsed() / 1e6;
+
+    clock.restart();
+    runProgram("ffmpeg",
+               ProcessFFmpegRunner::commonArguments() + conversion
+                       + QStringList{dir.filePath("direct.mp4")});
+    const double directMs = clock.nsecsElapsed() / 1e6;
+    std::printf("10 s conversion: runner session %.1f ms (last progress %lld ms), direct ffmpeg "
+                "%.1f ms, ratio %.2f\n",
+                sessionMs,
+                static_cast<long long>(lastMs),
+                directMs,
+                sessionMs / directMs);
+    AppTempFolder::empty(); // the thumbnails
+    return 0;
+}

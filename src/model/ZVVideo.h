@@ -1,0 +1,60 @@
+#pragma once
+
+#include "model/ZVSubtitle.h"
+#include "platform/MediaInformation.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QSizeF>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+class ZVMediaProbing;
+
+// What is known of a video source: the chosen video stream's properties, the whole file's bit
+// rate and duration, its audio and subtitle tracks, and the user's track choices for the task.
+struct ZVVideo
+{
+    QUrl url;
+    std::optional<QUrl> thumbnail;
+    std::optional<QSizeF> videoResolution; // as stored, not turned by the rotation
+    bool isVertical = false;
+    QList<ZVSubtitle> internalSubs;
+    QList<ZVSubtitle> externalSubs;
+    bool hasBitmapSub = false;
+    QStringList audioTracks;
+    QString selectedExternalSubtitle;
+    qint64 selectedSubtitleTrack = 0; // row of the task's subtitle menu, separators counted
+    qint64 selectedAudioTrack = 0;    // row of the task's audio menu, separators counted
+    qint64 frameRate = 0;
+    float videoDuration = 0;
+    QString frameRateString;
+    qint64 bitRate = 0; // the whole file's, bits per second
+    QString bitRateString;
+    QString encoder;
+    qint64 videoStreamIndex = 0; // among the file's video streams
+    std::optional<QString> colorSpace;
+    std::optional<QString> colorPrimaries;
+    std::optional<QString> colorTransfer;
+    bool hasVideoStream = true;
+    bool hasAudioStream = true;
+
+    ZVVideo();
+    // Reads the media information (possibly absent); with a prober, a video with a positive
+    // duration also gets a thumbnail.
+    ZVVideo(const QUrl &url, const std::optional<MediaInformation> &info, ZVMediaProbing *prober);
+
+    // "1920x1080" (turned for a vertical video), or the unknown text.
+    QString resolutionString() const;
+    QJsonObject toJson() const;
+
+    // "-title", else "-language", else "" from a track's tags; the name of track and subtitle
+    // entries follows its number with it.
+    static QString trackNameSuffix(const StreamInformation &stream);
+
+private:
+    void readVideoStream(const StreamInformation &stream);
+    void readSubtitles(const QList<StreamInformation> &streams);
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/MediaInformation.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// How an ended session is judged. A session whose cancel was asked is Cancelled whatever its exit.
+enum class FFmpegOutcome { Cancelled, Success, Error };
+
+// Cancelled when a cancel was asked; Success only for a normal exit with code 0; Error otherwise
+// (the program never started, crashed, was killed or exited with another code).
+FFmpegOutcome classifyFFmpegReturn(bool cancelRequested, bool normalExit, int exitCode);
+
+// An ended session as its completion callback receives it.
+struct FFmpegSessionResult
+{
+    qint64 sessionId = 0;
+    FFmpegOutcome outcome = FFmpegOutcome::Error;
+    // Absent when the program could not start or did not exit normally.
+    std::optional<int> exitCode;
+
+    bool isCancel() const { return outcome == FFmpegOutcome::Cancelled; }
+    bool isSuccess() const { return outcome == FFmpegOutcome::Success; }
+    bool isError() const { return outcome == FFmpegOutcome::Error; }
+};
+
+// One message of FFmpeg's log; levels are FFmpeg's (16 error, 24 warning, 32 info ...).
+struct FFmpegLogEntry
+{
+    qint64 sessionId = 0;
+    int level = 0;
+    QString message;
+};
+
+// One progress report of a running session.
+struct FFmpegStatistics
+{
+    qint64 sessionId = 0;
+    qint64 timeMs = 0; // media time processed so far
+};
+
+// The three callbacks of a session. Each may be empty. They run on the runner's thread.
+struct FFmpegCallbacks
+{
+    std::function<void(const FFmpegSessionResult &)> complete;
+    std::function<void(const FFmpegLogEntry &)> log;
+    std::function<void(const FFmpegStatistics &)> statistics;
+};
+
+// Runs FFmpeg and FFprobe command lines. Arguments are always a list (never a shell) and exclude
+// the program name. Tests replace the runner with a fake.
+class FFmpegRunner
+{
+public:
+    virtual ~FFmpegRunner() = default;
+
+    // Starts an FFmpeg command as a session and returns its id at once. Ids count up from 1 and
+    // are never reused. A session that cannot start still gets an id and completes with Error.
+    virtual qint64 executeAsync(const QStringList &arguments, FFmpegCallbacks callbacks) = 0;
+    // Asks a running session to end; it then completes as Cancelled. Unknown ids are ignored.
+    virtual void cancel(qint64 sessionId) = 0;
+    // Ids of the sessions started and not yet completed.
+    virtual QList<qint64> liveSessionIds() const = 0;
+    virtual void cancelAll();
+    // Waits until every session has completed; false when the time ran out.
+    virtual bool waitUntilIdle(int timeoutMs) = 0;
+
+    // Runs an FFmpeg command to its end on the calling thread (never the runner's own). Done only
+    // when FFmpeg exits with 0 and outputPath holds a non-empty file; otherwise whatever was
+    // written at outputPath is deleted.
+    virtual bool executeToFile(const QStringList &arguments, const QString &outputPath) = 0;
+
+    // Runs FFprobe on the calling thread; its JSON output, or nothing when it fails.
+    virtual std::optional<MediaInformation> probe(const QStringList &arguments) = 0;
+};

@@ -1,0 +1,265 @@
+#include "platform/ProcessFFmpegRunner.h"
+
+#include "platform/Console.h"
+#include "platform/FFmpegProcessSession.h"
+#include "platform/HardwareEncoderRewrite.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+// A child process run to its end on the calling thread; its pid is known to the runner while it
+// runs so that quitting can stop it.
+class SynchronousRun
+{
+public:
+    SynchronousRun(QMutex &mutex, QSet<qint64> &pids)
+        : m_mutex(mutex)
+        , m_pids(pids)
+    {
+        m_process.setStandardInputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+    }
+    ~SynchronousRun()
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_pids.remove(m_pid);
+    }
+
+    QProcess &process() { return m_process; }
+
+    // True when the program ran and exited normally with code 0.
+    bool run(const QString &program, const QStringList &arguments)
+    {
+        m_process.start(program, arguments);
+        if (!m_process.waitForStarted(-1)) {
+            Console::line(QStringLiteral("FFmpeg could not be started: "),
+                          program + QStringLiteral(" (") + m_process.errorString()
+                                  + QLatin1Char(')'));
+            return false;
+        }
+        {
+            const QMutexLocker lock(&m_mutex);
+            m_pid = m_process.processId();
+            m_pids.insert(m_pid);
+        }
+        m_process.waitForFinished(-1);
+        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+
+private:
+    QMutex &m_mutex;
+    QSet<qint64> &m_pids;
+    QProcess m_process;
+    qint64 m_pid = 0;
+};
+
+} // namespace
+
+ProcessFFmpegRunner::ProcessFFmpegRunner() = default;
+
+ProcessFFmpegRunner::~ProcessFFmpegRunner()
+{
+    if (!m_thread)
+        return;
+    // Nobody is left to hear from the sessions: end their processes without callbacks.
+    QMetaObject::invokeMethod(
+            m_host,
+            [this] {
+                for (FFmpegProcessSession *session : std::as_const(m_sessions))
+                    session->abandon();
+            },
+            Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_host; // its sessions with it
+    delete m_thread;
+}
+
+QString ProcessFFmpegRunner::ffmpegPath() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_ffmpegPath;
+}
+
+void ProcessFFmpegRunner::setFFmpegPath(const QString &path)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_ffmpegPath = path;
+    m_encoders.reset();
+}
+
+QString ProcessFFmpegRunner::ffprobePath() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_ffprobePath;
+}
+
+void ProcessFFmpegRunner::setFFprobePath(const QString &path)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_ffprobePath = path;
+}
+
+QStringList ProcessFFmpegRunner::commonArguments()
+{
+    return {QStringLiteral("-hide_banner"),
+            QStringLiteral("-nostdin"),
+            QStringLiteral("-nostats"),
+            QStringLiteral("-loglevel"),
+            QStringLiteral("level+error")};
+}
+
+QStringList ProcessFFmpegRunner::sessionArguments()
+{
+    return commonArguments() << QStringLiteral("-progress") << QStringLiteral("pipe:1");
+}
+
+QStringList ProcessFFmpegRunner::prepared(const QStringList &prefix, const QStringList &arguments)
+{
+    if (!HardwareEncoderRewrite::namesHardwareEncoder(arguments))
+        return prefix + arguments;
+    return prefix + HardwareEncoderRewrite::rewrite(arguments, availableEncoders());
+}
+
+QSet<QString> ProcessFFmpegRunner::availableEncoders()
+{
+    QString program;
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (m_encoders)
+            return *m_encoders;
+        program = m_ffmpegPath;
+    }
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program, {QStringLiteral("-hide_banner"), QStringLiteral("-encoders")});
+    QSet<QString> names;
+    if (process.waitForStarted(-1) && process.waitForFinished(-1))
+        names = HardwareEncoderRewrite::parseEncoderNames(process.readAllStandardOutput());
+    const QMutexLocker lock(&m_mutex);
+    m_encoders = names;
+    return names;
+}
+
+void ProcessFFmpegRunner::ensureThread()
+{
+    if (m_thread)
+        return;
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("FFmpegRunner"));
+    m_host = new QObject;
+    m_host->moveToThread(m_thread);
+    m_thread->start();
+}
+
+qint64 ProcessFFmpegRunner::executeAsync(const QStringList &arguments, FFmpegCallbacks callbacks)
+{
+    const qint64 sessionId = m_nextSessionId.fetch_add(1);
+    const QStringList fullArguments = prepared(sessionArguments(), arguments);
+    QString program;
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_liveSessions.insert(sessionId);
+        program = m_ffmpegPath;
+        ensureThread();
+    }
+    QMetaObject::invokeMethod(
+            m_host,
+            [this, sessionId, program, fullArguments, callbacks = std::move(callbacks)]() mutable {
+                auto *session = new FFmpegProcessSession(
+                        sessionId,
+                        program,
+                        fullArguments,
+                        std::move(callbacks),
+                        [this](qint64 id) { sessionEnded(id); },
+                        m_host);
+                m_sessions.insert(sessionId, session);
+                session->start();
+            },
+            Qt::QueuedConnection);
+    return sessionId;
+}
+
+void ProcessFFmpegRunner::sessionEnded(qint64 sessionId)
+{
+    if (FFmpegProcessSession *session = m_sessions.take(sessionId))
+        session->deleteLater();
+    const QMutexLocker lock(&m_mutex);
+    m_liveSessions.remove(sessionId);
+    if (m_liveSessions.isEmpty())
+        m_idle.wakeAll();
+}
+
+void ProcessFFmpegRunner::cancel(qint64 sessionId)
+{
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (!m_liveSessions.contains(sessionId))
+            return;
+    }
+    // Queued behind the start of the same session, so a cancel right after the start still lands.
+    QMetaObject::invokeMethod(
+            m_host,
+            [this, sessionId] {
+                if (FFmpegProcessSession *session = m_sessions.value(sessionId))
+                    session->cancel();
+            },
+            Qt::QueuedConnection);
+}
+
+void ProcessFFmpegRunner::cancelAll()
+{
+    FFmpegRunner::cancelAll();
+    const QMutexLocker lock(&m_mutex);
+    for (qint64 pid : std::as_const(m_synchronousPids))
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+}
+
+QList<qint64> ProcessFFmpegRunner::liveSessionIds() const
+{
+    const QMutexLocker lock(&m_mutex);
+    QList<qint64> ids = m_liveSessions.values();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+bool ProcessFFmpegRunner::waitUntilIdle(int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    QMutexLocker lock(&m_mutex);
+    while (!m_liveSessions.isEmpty()) {
+        if (!m_idle.wait(&m_mutex, deadline))
+            return m_liveSessions.isEmpty();
+    }
+    return true;
+}
+
+bool ProcessFFmpegRunner::executeToFile(const QStringList &arguments, const QString &outputPath)
+{
+    const bool existedBefore = QFileInfo::exists(outputPath);
+    SynchronousRun run(m_mutex, m_synchronousPids);
+    run.process().setStandardOutputFile(QProcess::nullDevice());
+    const bool exitedCleanly = run.run(ffmpegPath(), prepared(commonArguments(), arguments));
+    if (exitedCleanly && QFileInfo(outputPath).size() > 0)
+        return true;
+    // A failed run's partial file must never be taken for a result; a file that was there before
+    // the run is not ours to delete.
+    if (!existedBefore)
+        QFile::remove(outputPath);
+    return false;
+}
+
+std::optional<MediaInformation> ProcessFFmpegRunner::probe(const QStringList &arguments)
+{
+    SynchronousRun run(m_mutex, m_synchronousPids);
+    if (!run.run(ffprobePath(), arguments))
+        return std::nullopt;
+    return MediaInformation::fromJson(run.process().readAllStandardOutput());
+}

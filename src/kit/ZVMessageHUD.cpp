@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 constexpr int kFadeMs = 500;
@@ -133,7 +135,11 @@ bool ZVMessageHUD::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void showHUD(QWidget *host, const QString &message, bool autoDisappear)
+namespace {
+
+// Runs the work on the main thread after whatever is queued there already, whichever thread asks;
+// a host deleted in the meantime is skipped.
+void laterOnMainThread(QWidget *host, std::function<void(QWidget *)> work)
 {
     QCoreApplication *app = QCoreApplication::instance();
     if (!app)
@@ -141,31 +147,30 @@ void showHUD(QWidget *host, const QString &message, bool autoDisappear)
     const QPointer<QWidget> target(host);
     QMetaObject::invokeMethod(
             app,
-            [target, message, autoDisappear] {
-                if (!target)
-                    return;
-                auto *hud = new ZVMessageHUD;
-                hud->setText(message);
-                hud->setAutoDisappear(autoDisappear);
-                hud->showIn(target);
+            [target, work = std::move(work)] {
+                if (target)
+                    work(target);
             },
             Qt::QueuedConnection);
 }
 
+} // namespace
+
+void showHUD(QWidget *host, const QString &message, bool autoDisappear)
+{
+    laterOnMainThread(host, [message, autoDisappear](QWidget *target) {
+        auto *hud = new ZVMessageHUD;
+        hud->setText(message);
+        hud->setAutoDisappear(autoDisappear);
+        hud->showIn(target);
+    });
+}
+
 void hideHUD(QWidget *host)
 {
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!app)
-        return;
-    const QPointer<QWidget> target(host);
-    QMetaObject::invokeMethod(
-            app,
-            [target] {
-                if (!target)
-                    return;
-                const auto huds = target->findChildren<HUDNSView *>(Qt::FindDirectChildrenOnly);
-                for (HUDNSView *hud : huds)
-                    ZVMessageHUD::removeView(hud);
-            },
-            Qt::QueuedConnection);
+    laterOnMainThread(host, [](QWidget *target) {
+        const auto huds = target->findChildren<HUDNSView *>(Qt::FindDirectChildrenOnly);
+        for (HUDNSView *hud : huds)
+            ZVMessageHUD::removeView(hud);
+    });
 }

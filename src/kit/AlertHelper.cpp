@@ -1,0 +1,62 @@
+#include "kit/AlertHelper.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QString literalButtonTitle(QString title)
+{
+    // An ampersand in a title is text, not a mnemonic marker.
+    return title.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+QMessageBox::Icon iconFor(AlertStyle style)
+{
+    switch (style) {
+    case AlertStyle::Informational:
+        return QMessageBox::Information;
+    case AlertStyle::Critical:
+        return QMessageBox::Critical;
+    case AlertStyle::Warning:
+        break;
+    }
+    return QMessageBox::Warning;
+}
+
+} // namespace
+
+int showAlert(const QString &messageText,
+              const QString &informativeText,
+              const QString &firstButtonTitle,
+              const std::optional<QString> &secondButtonTitle,
+              const std::function<void(int)> &completion,
+              AlertStyle style,
+              QWidget *parent)
+{
+    QMessageBox box(parent);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setIcon(iconFor(style));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(messageText);
+    box.setInformativeText(informativeText);
+    // QMessageBox guesses the informative text's format; make it literal like the message.
+    if (auto *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
+
+    QPushButton *first
+            = box.addButton(literalButtonTitle(firstButtonTitle), QMessageBox::AcceptRole);
+    QPushButton *second = nullptr;
+    if (secondButtonTitle)
+        second = box.addButton(literalButtonTitle(*secondButtonTitle), QMessageBox::RejectRole);
+    box.setDefaultButton(first);
+    box.setEscapeButton(second ? second : first);
+
+    box.exec();
+    const int response = (second && box.clickedButton() == second) ? kAlertSecondButtonReturn
+                                                                   : kAlertFirstButtonReturn;
+    if (completion)
+        completion(response);
+    return response;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+enum class AlertStyle { Warning = 0, Informational = 1, Critical = 2 };
+
+constexpr int kAlertFirstButtonReturn = 1000;
+constexpr int kAlertSecondButtonReturn = 1001;
+
+// Shows a modal alert and returns once the user has answered: the first button (the default)
+// answers 1000, the second (also the Escape answer) 1001. Every text shows as plain text. The
+// completion, when given, receives the answer before it is returned. Main thread only.
+int showAlert(const QString &messageText,
+              const QString &informativeText,
+              const QString &firstButtonTitle,
+              const std::optional<QString> &secondButtonTitle = std::nullopt,
+              const std::function<void(int)> &completion = {},
+              AlertStyle style = AlertStyle::Warning,
+              QWidget *parent = nullptr);

@@ -1,0 +1,35 @@
+#include "kit/DisablableScrollView.h"
+
+#include <QApplication>
+#include <QWheelEvent>
+
+void DisablableScrollView::wheelEvent(QWheelEvent *event)
+{
+    if (m_isEnabled) {
+        QScrollArea::wheelEvent(event);
+        return;
+    }
+    // Qt propagates only wheel events that came from the window system; hand it on explicitly so
+    // that a forwarded or synthesised wheel reaches the enclosing views as well.
+    for (QWidget *next = parentWidget(); next; next = next->parentWidget()) {
+        QWheelEvent forwarded(next->mapFromGlobal(event->globalPosition()),
+                              event->globalPosition(),
+                              event->pixelDelta(),
+                              event->angleDelta(),
+                              event->buttons(),
+                              event->modifiers(),
+                              event->phase(),
+                              event->inverted(),
+                              event->source(),
+                              event->pointingDevice());
+        forwarded.ignore();
+        QApplication::sendEvent(next, &forwarded);
+        if (forwarded.isAccepted()) {
+            event->accept();
+            return;
+        }
+        if (next->isWindow())
+            break;
+    }
+    event->ignore();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QSlider>
+
+// A slider whose bar is drawn in the application's colours: the stretch left of the knob in the
+// accent ("ColorSelected"; "ColorSlider" when disabled), the rest in "ColorSlider", both parts
+// sharing one rounded outline. The knob is the style's own. Vertical sliders keep the style's
+// drawing.
+class ZVSliderCell : public QSlider
+{
+    Q_OBJECT
+    Q_PROPERTY(qreal barRadius READ barRadius WRITE setBarRadius)
+public:
+    explicit ZVSliderCell(QWidget *parent = nullptr);
+    explicit ZVSliderCell(Qt::Orientation orientation, QWidget *parent = nullptr);
+
+    qreal barRadius() const { return m_barRadius; }
+    void setBarRadius(qreal radius);
+    // The bar's rectangle in the slider's coordinates.
+    QRectF barRect() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    qreal m_barRadius = 2;
+};

@@ -1,0 +1,208 @@
+#include "support/TestMain.h"
+
+#include "kit/AlertHelper.h"
+#include "kit/HUDNSView.h"
+#include "kit/ZVMessageHUD.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+QList<HUDNSView *> hudsOf(QWidget *host)
+{
+    return host->findChildren<HUDNSView *>(Qt::FindDirectChildrenOnly);
+}
+
+QString textOf(HUDNSView *hud)
+{
+    return hud->findChild<QLabel *>()->text();
+}
+
+// Answers the next modal alert by pressing the button with the given index, after letting the
+// test look at it.
+void answerNextAlert(int buttonIndex, std::function<void(QMessageBox *)> inspect = {})
+{
+    QTimer::singleShot(0, qApp, [buttonIndex, inspect] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        if (inspect)
+            inspect(box);
+        QTest::mouseClick(box->buttons().at(buttonIndex), Qt::LeftButton);
+    });
+}
+
+} // namespace
+
+class tst_MessageHUD : public QObject
+{
+    Q_OBJECT
+private slots:
+    void showsLaterAtTheTopCentreAsPlainText()
+    {
+        QWidget host;
+        host.resize(600, 400);
+        host.show();
+        const QString markup = QStringLiteral("<b>movie.mp4</b> could not be read");
+        showHUD(&host, markup, false);
+        QVERIFY(hudsOf(&host).isEmpty()); // queued, even on the main thread
+        QTRY_COMPARE(hudsOf(&host).size(), 1);
+        HUDNSView *hud = hudsOf(&host).first();
+        auto *label = hud->findChild<QLabel *>();
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->text(), markup);
+        QCOMPARE(hud->y(), 0);
+        QVERIFY(std::abs(hud->geometry().center().x() - host.width() / 2) <= 1);
+        QVERIFY(hud->height() > 0);
+        auto *effect = qobject_cast<QGraphicsOpacityEffect *>(hud->graphicsEffect());
+        QVERIFY(effect);
+        QTRY_COMPARE(effect->opacity(), 1.0);
+    }
+
+    void longMessageStaysWithinTwoThirdsOfTheHost()
+    {
+        QWidget host;
+        host.resize(450, 400);
+        host.show();
+        showHUD(&host, QStringLiteral("a very long message ").repeated(40), false);
+        QTRY_COMPARE(hudsOf(&host).size(), 1);
+        HUDNSView *hud = hudsOf(&host).first();
+        QVERIFY(hud->width() <= 300);
+        QVERIFY(hud->height() > 2 * hud->findChild<QLabel *>()->fontMetrics().height());
+        host.resize(900, 400);
+        QTRY_VERIFY(std::abs(hud->geometry().center().x() - 450) <= 1);
+    }
+
+    void laterHudIsOnTop()
+    {
+        QWidget host;
+        host.resize(600, 400);
+        host.show();
+        showHUD(&host, QStringLiteral("first"), false);
+        showHUD(&host, QStringLiteral("second"), false);
+        QTRY_COMPARE(hudsOf(&host).size(), 2);
+        QWidget *top = host.childAt(host.width() / 2, 12);
+        while (top && !qobject_cast<HUDNSView *>(top))
+            top = top->parentWidget();
+        QVERIFY(top);
+        QCOMPARE(textOf(qobject_cast<HUDNSView *>(top)), QStringLiteral("second"));
+    }
+
+    void hideThenShowFromAWorkerThreadKeepsOrder()
+    {
+        QWidget host;
+        host.resize(600, 400);
+        auto *inner = new QWidget(&host);
+        auto *nested = new HUDNSView(inner); // deeper than a direct child: not the host's HUD
+        host.show();
+        showHUD(&host, QStringLiteral("old"), false);
+        QTRY_COMPARE(hudsOf(&host).size(), 1);
+
+        QThread *worker = QThread::create([&host] {
+            hideHUD(&host);
+            showHUD(&host, QStringLiteral("new"), false);
+        });
+        worker->start();
+        QVERIFY(worker->wait(5000));
+        delete worker;
+        QTRY_VERIFY(hudsOf(&host).size() == 1 && textOf(hudsOf(&host).first()) == "new");
+        QTest::qWait(50);
+        QCOMPARE(hudsOf(&host).size(), 1);
+        QCOMPARE(nested->parentWidget(), inner);
+
+        hideHUD(&host);
+        QTRY_VERIFY(hudsOf(&host).isEmpty());
+        hideHUD(&host); // nothing left to remove
+        QTest::qWait(10);
+    }
+
+    void autoDisappearingHudRemovesOnlyItself()
+    {
+        QWidget host;
+        host.resize(600, 400);
+        host.show();
+        showHUD(&host, QStringLiteral("stays"), false);
+        showHUD(&host, QStringLiteral("goes"), true);
+        QTRY_COMPARE(hudsOf(&host).size(), 2);
+        QTest::qWait(4000);
+        QCOMPARE(hudsOf(&host).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(hudsOf(&host).size(), 1, 3000);
+        QCOMPARE(textOf(hudsOf(&host).first()), QStringLiteral("stays"));
+    }
+
+    void hostHiddenWhenShownGetsTheTextOnAppearing()
+    {
+        QWidget host;
+        host.resize(600, 400);
+        showHUD(&host, QStringLiteral("later"), false);
+        QTRY_COMPARE(hudsOf(&host).size(), 1);
+        QVERIFY(textOf(hudsOf(&host).first()).isEmpty());
+        host.show();
+        QTRY_COMPARE(textOf(hudsOf(&host).first()), QStringLiteral("later"));
+    }
+
+    void deletedHostIsIgnored()
+    {
+        auto *host = new QWidget;
+        showHUD(host, QStringLiteral("gone"), true);
+        hideHUD(host);
+        delete host;
+        QTest::qWait(20);
+    }
+
+    void alertWithOneButtonAnswersFirst()
+    {
+        int inCompletion = 0;
+        answerNextAlert(0, [](QMessageBox *box) {
+            QCOMPARE(box->buttons().size(), 1);
+            QCOMPARE(box->icon(), QMessageBox::Information);
+        });
+        const int answer = showAlert(
+                QStringLiteral("Which screen?"),
+                QString(),
+                QStringLiteral("Convert"),
+                std::nullopt,
+                [&inCompletion](int r) { inCompletion = r; },
+                AlertStyle::Informational);
+        QCOMPARE(answer, kAlertFirstButtonReturn);
+        QCOMPARE(inCompletion, 1000);
+    }
+
+    void alertSecondButtonAndPlainTexts()
+    {
+        const QString markup = QStringLiteral("<i>clip.mov</i> & <a href=\"x\">link</a>");
+        answerNextAlert(1, [markup](QMessageBox *box) {
+            QCOMPARE(box->buttons().size(), 2);
+            QCOMPARE(box->defaultButton(), box->buttons().at(0));
+            QCOMPARE(box->textFormat(), Qt::PlainText);
+            QCOMPARE(box->text(), markup);
+            auto *informative = box->findChild<QLabel *>("qt_msgbox_informativelabel");
+            QVERIFY(informative);
+            QCOMPARE(informative->textFormat(), Qt::PlainText);
+            QCOMPARE(informative->text(), markup);
+            QCOMPARE(box->buttons().at(0)->text(), QStringLiteral("Yes && go"));
+        });
+        const int answer
+                = showAlert(markup, markup, QStringLiteral("Yes & go"), QStringLiteral("No"));
+        QCOMPARE(answer, kAlertSecondButtonReturn);
+    }
+
+    void escapeAnswersTheSecondButton()
+    {
+        QTimer::singleShot(0, qApp, [] {
+            QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
+        });
+        QCOMPARE(showAlert(QStringLiteral("Quit?"),
+                           QString(),
+                           QStringLiteral("Yes"),
+                           QStringLiteral("No")),
+                 1001);
+    }
+};
+
+ZV_TEST_MAIN(tst_MessageHUD)
+#include "tst_MessageHUD.moc"

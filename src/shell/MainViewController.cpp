@@ -1,0 +1,421 @@
+#include "shell/MainViewController.h"
+
+#include "kit/FlatButton.h"
+#include "kit/NamedColorView.h"
+#include "model/ZVSettings.h"
+#include "platform/Console.h"
+#include "screens/TaskScreen.h"
+#include "shell/LeftMenuTable.h"
+#include "shell/MainFooterActionView.h"
+#include "shell/MainHeaderActionView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+
+struct PageInfo
+{
+    const char *identifier;
+    std::optional<ZVTaskType> type;
+};
+
+const PageInfo kPageInfo[MainViewController::kPageCount] = {
+        {"ConvertVideoItem", ZVTaskType::ConvertVideo},
+        {"CompressVideoItem", ZVTaskType::CompressVideo},
+        {"MergeVideoItem", ZVTaskType::MergeVideo},
+        {"ConvertAudioItem", ZVTaskType::ConvertAudio},
+        {"RecordVideoItem", std::nullopt},
+        {"ToolboxItem", std::nullopt},
+};
+
+bool isValidRow(int row)
+{
+    return row >= 0 && row < MainViewController::kPageCount;
+}
+
+// A row's page until the real one is put in: the page background, titled where no header bar
+// carries the title.
+QWidget *makeEmptyPage(int row)
+{
+    auto *page = new NamedColorView(QStringLiteral("ColorMainBG"));
+    page->setObjectName(MainViewController::tabIdentifier(row));
+    if (MainViewController::taskTypeOfRow(row))
+        return page;
+    auto *title = new QLabel(leftMenuTitles().value(row), page);
+    title->setTextFormat(Qt::PlainText);
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(15);
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->addWidget(title);
+    column->addStretch(1);
+    return page;
+}
+
+} // namespace
+
+MainViewController::MainViewController(QWidget *parent)
+    : QWidget(parent)
+{
+    setupMainView();
+}
+
+MainViewController::~MainViewController()
+{
+    // The screens report to this object; they go first.
+    for (PageSlot &slot : m_pages) {
+        if (slot.screen)
+            slot.screen->setGlobalTaskDelegate(nullptr);
+        slot.screen = nullptr;
+        delete slot.page;
+    }
+}
+
+void MainViewController::setupMainView()
+{
+    m_leftMenuTable = new LeftMenuTable(this);
+    m_headerActionView = new MainHeaderActionView(this);
+    m_mainTabView = new QStackedWidget(this);
+    m_footerActionView = new MainFooterActionView(this);
+    for (int row = 0; row < kPageCount; ++row) {
+        m_pages[row].page = makeEmptyPage(row);
+        m_mainTabView->addWidget(m_pages[row].page);
+    }
+
+    auto *pageColumn = new QVBoxLayout;
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    pageColumn->setSpacing(0);
+    pageColumn->addWidget(m_headerActionView);
+    pageColumn->addWidget(m_mainTabView, 1);
+    pageColumn->addWidget(m_footerActionView);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_leftMenuTable);
+    row->addLayout(pageColumn, 1);
+
+    connect(m_leftMenuTable,
+            &QTableWidget::itemSelectionChanged,
+            this,
+            &MainViewController::leftMenuSelectionDidChange);
+    connect(selectAllBtn(), &FlatButton::clicked, this, &MainViewController::toggleSelectAll);
+    connect(addFileBtn(), &FlatButton::clicked, this, [this] { addMediaToCurrentTab(false); });
+    connect(addFolderBtn(), &FlatButton::clicked, this, [this] { addMediaToCurrentTab(true); });
+    connect(startAllBtn(), &FlatButton::clicked, this, [this] {
+        runBulkAction(&BulkTaskActions::startAllTasks);
+    });
+    connect(cancelAllBtn(), &FlatButton::clicked, this, [this] {
+        runBulkAction(&BulkTaskActions::cancelAllTasks);
+    });
+    connect(deleteAllBtn(), &FlatButton::clicked, this, [this] {
+        runBulkAction(&BulkTaskActions::deleteAllTasks);
+    });
+    connect(modifyAllBtn(), &FlatButton::clicked, this, &MainViewController::showModifyAllMenu);
+
+    // Nothing is selected until the view first shows; until then the bars stand as for a page
+    // without a list.
+    updateActionBars(false, false, false);
+}
+
+QString MainViewController::tabIdentifier(int row)
+{
+    return isValidRow(row) ? QString::fromLatin1(kPageInfo[row].identifier) : QString();
+}
+
+std::optional<ZVTaskType> MainViewController::taskTypeOfRow(int row)
+{
+    return isValidRow(row) ? kPageInfo[row].type : std::nullopt;
+}
+
+int MainViewController::rowOfTaskType(ZVTaskType type)
+{
+    for (int row = 0; row < kPageCount; ++row) {
+        if (kPageInfo[row].type == type)
+            return row;
+    }
+    return -1;
+}
+
+void MainViewController::setPage(int row, QWidget *page, TaskScreen *screen)
+{
+    if (!isValidRow(row) || !page)
+        return;
+    PageSlot &slot = m_pages[row];
+    if (slot.screen && slot.screen != screen)
+        slot.screen->setGlobalTaskDelegate(nullptr);
+    QWidget *old = slot.page;
+    slot.page = page;
+    slot.screen = nullptr;
+    if (old != page) {
+        m_mainTabView->insertWidget(stackIndexOf(row), page);
+        if (old) {
+            m_mainTabView->removeWidget(old);
+            delete old;
+        }
+    }
+    const bool shown = m_leftMenuTable->selectedRow() == row;
+    if (shown)
+        m_mainTabView->setCurrentWidget(page);
+
+    const std::optional<ZVTaskType> type = taskTypeOfRow(row);
+    if (screen && type && screen->taskType() == *type) {
+        slot.screen = screen;
+        screen->setGlobalTaskDelegate(this);
+    }
+    if (shown)
+        taskListDidChange(m_currentTaskType);
+}
+
+int MainViewController::stackIndexOf(int row) const
+{
+    // A page deleted from outside has left the stack; the rows after it moved up.
+    int index = 0;
+    for (int before = 0; before < row; ++before)
+        index += m_pages[before].page ? 1 : 0;
+    return index;
+}
+
+QWidget *MainViewController::page(int row) const
+{
+    return isValidRow(row) ? m_pages[row].page.data() : nullptr;
+}
+
+TaskScreen *MainViewController::taskScreen(ZVTaskType type) const
+{
+    const int row = rowOfTaskType(type);
+    if (row < 0 || !m_pages[row].page)
+        return nullptr;
+    return m_pages[row].screen;
+}
+
+void MainViewController::setBulkTaskActions(std::unique_ptr<BulkTaskActions> actions)
+{
+    m_bulkTaskActions = std::move(actions);
+}
+
+void MainViewController::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        restoreSelectedMenuItem();
+}
+
+void MainViewController::restoreSelectedMenuItem()
+{
+    // A stored row outside the menu (an edited settings file) opens the first page.
+    const qint64 stored = ZVSettings::selectedMenuItem();
+    selectMenuRow(stored >= 0 && stored < kPageCount ? int(stored) : 0);
+}
+
+void MainViewController::selectMenuRow(int row)
+{
+    if (isValidRow(row))
+        m_leftMenuTable->selectRow(row);
+}
+
+int MainViewController::selectedMenuRow() const
+{
+    return m_leftMenuTable->selectedRow();
+}
+
+void MainViewController::leftMenuSelectionDidChange()
+{
+    const int row = m_leftMenuTable->selectedRow();
+    if (!isValidRow(row))
+        return;
+    if (m_pages[row].page)
+        m_mainTabView->setCurrentWidget(m_pages[row].page);
+    ZVSettings::setSelectedMenuItem(row);
+    Console::line(QStringLiteral("Select Tab: "), tabIdentifier(row));
+    m_currentTaskType = taskTypeOfRow(row);
+    pageTitleLabel()->setText(leftMenuTitles().value(row));
+    taskListDidChange(m_currentTaskType);
+}
+
+void MainViewController::taskListDidChange(std::optional<ZVTaskType> type)
+{
+    if (type != m_currentTaskType)
+        return;
+    if (!type) {
+        updateActionBars(false, false, false);
+        return;
+    }
+    const TaskScreen *screen = taskScreen(*type);
+    const bool hasTasks = screen && screen->taskCount() > 0;
+    updateActionBars(hasTasks, *type != ZVTaskType::MergeVideo, true);
+    selectionDidChange(*type);
+}
+
+void MainViewController::updateActionBars(bool hasTasks, bool showSelectAll, bool showBars)
+{
+    selectAllBtn()->setHidden(!(showSelectAll && hasTasks));
+    selectLabel()->setHidden(!(showSelectAll && hasTasks));
+    // A hidden bar gives its room to the page.
+    m_headerActionView->setHidden(!showBars);
+    m_footerActionView->setHidden(!showBars);
+
+    if (m_currentTaskType == ZVTaskType::MergeVideo) {
+        const TaskScreen *merge = taskScreen(ZVTaskType::MergeVideo);
+        const bool merging = merge && merge->runningTaskCount() > 0;
+        startAllBtn()->setHidden(!(hasTasks && !merging));
+        cancelAllBtn()->setHidden(!merging);
+        addFolderBtn()->setEnabled(!merging);
+        addFileBtn()->setEnabled(!merging);
+    } else {
+        startAllBtn()->setHidden(!hasTasks);
+        cancelAllBtn()->setHidden(true);
+        addFolderBtn()->setEnabled(true);
+        addFileBtn()->setEnabled(true);
+    }
+    modifyAllBtn()->setHidden(!(hasTasks && m_currentTaskType != ZVTaskType::CompressVideo));
+
+    const bool merge = m_currentTaskType == ZVTaskType::MergeVideo;
+    startAllBtn()->setText(qtTrId(merge ? "MainUI.Action.Start" : "MainUI.Action.StartAll"));
+    modifyAllBtn()->setText(qtTrId(merge ? "MainUI.Action.Modify" : "MainUI.Action.ModifyAll"));
+    applyLoadingLock();
+}
+
+void MainViewController::selectionDidChange(ZVTaskType type)
+{
+    if (type != m_currentTaskType)
+        return;
+    const TaskScreen *screen = taskScreen(type);
+    const qsizetype total = screen ? screen->taskCount() : 0;
+    const qsizetype selected = !screen                          ? 0
+                               : type == ZVTaskType::MergeVideo ? total
+                                                                : screen->selectedTaskCount();
+    if (selected > total)
+        return;
+    if (selected == 0) {
+        m_footerActionView->setSelectAllState(false, QStringLiteral("checkbox_checked"));
+        selectLabel()->setText(qtTrId("MainUI.SelectAllLabel.Title"));
+    } else {
+        m_footerActionView->setSelectAllState(true,
+                                              selected == total
+                                                      ? QStringLiteral("checkbox_checked")
+                                                      : QStringLiteral("checkbox_checked_part"));
+        selectLabel()->setText(QStringLiteral("%1 / %2").arg(selected).arg(total));
+    }
+    setBulkButtonsEnabled(selected > 0);
+    applyLoadingLock();
+}
+
+void MainViewController::taskDidFinish(ZVTaskType type)
+{
+    if (m_bulkTaskActions)
+        m_bulkTaskActions->taskDidFinish(type);
+    // The end of a merge brings back Start and the add buttons on the merge page.
+    if (type == ZVTaskType::MergeVideo)
+        taskListDidChange(m_currentTaskType);
+}
+
+void MainViewController::loadingStateDidChange(bool isLoading)
+{
+    m_isLoading = isLoading;
+    m_leftMenuTable->setEnabled(!isLoading);
+    selectAllBtn()->setEnabled(!isLoading);
+    if (isLoading) {
+        applyLoadingLock();
+        return;
+    }
+    taskListDidChange(m_currentTaskType);
+}
+
+void MainViewController::applyLoadingLock()
+{
+    // Bar updates during a loading run (another page selected, a list reported) must not unlock
+    // what the loading locked.
+    if (!m_isLoading)
+        return;
+    addFileBtn()->setEnabled(false);
+    addFolderBtn()->setEnabled(false);
+    setBulkButtonsEnabled(false);
+}
+
+void MainViewController::setBulkButtonsEnabled(bool enabled)
+{
+    startAllBtn()->setEnabled(enabled);
+    modifyAllBtn()->setEnabled(enabled);
+    deleteAllBtn()->setEnabled(enabled);
+}
+
+void MainViewController::toggleSelectAll(bool on)
+{
+    if (m_currentTaskType && *m_currentTaskType != ZVTaskType::MergeVideo) {
+        if (TaskScreen *screen = taskScreen(*m_currentTaskType))
+            screen->setAllTasksSelected(on);
+    }
+    taskListDidChange(m_currentTaskType);
+}
+
+void MainViewController::addMediaToCurrentTab(bool isFolder)
+{
+    if (!m_currentTaskType)
+        return;
+    if (TaskScreen *screen = taskScreen(*m_currentTaskType))
+        screen->showOpenPanel(!isFolder, isFolder);
+}
+
+void MainViewController::runBulkAction(void (BulkTaskActions::*action)())
+{
+    if (m_bulkTaskActions && m_currentTaskType)
+        (m_bulkTaskActions.get()->*action)();
+}
+
+void MainViewController::showModifyAllMenu()
+{
+    if (m_bulkTaskActions && m_currentTaskType)
+        m_bulkTaskActions->showModifyAllMenu(modifyAllBtn());
+}
+
+void MainViewController::mouseMoveEvent(QMouseEvent *event)
+{
+    // Space that takes no click of its own drags the window.
+    if ((event->buttons() & Qt::LeftButton) && window()->windowHandle())
+        window()->windowHandle()->startSystemMove();
+    QWidget::mouseMoveEvent(event);
+}
+
+QLabel *MainViewController::pageTitleLabel() const
+{
+    return m_headerActionView->titleLabel();
+}
+FlatButton *MainViewController::addFileBtn() const
+{
+    return m_headerActionView->addFileBtn();
+}
+FlatButton *MainViewController::addFolderBtn() const
+{
+    return m_headerActionView->addFolderBtn();
+}
+FlatButton *MainViewController::selectAllBtn() const
+{
+    return m_footerActionView->selectAllBtn();
+}
+QLabel *MainViewController::selectLabel() const
+{
+    return m_footerActionView->selectLabel();
+}
+FlatButton *MainViewController::startAllBtn() const
+{
+    return m_footerActionView->startAllBtn();
+}
+FlatButton *MainViewController::cancelAllBtn() const
+{
+    return m_footerActionView->cancelAllBtn();
+}
+FlatButton *MainViewController::modifyAllBtn() const
+{
+    return m_footerActionView->modifyAllBtn();
+}
+FlatButton *MainViewController::deleteAllBtn() const
+{
+    return m_footerActionView->deleteAllBtn();
+}

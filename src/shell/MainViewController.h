@@ -1,0 +1,113 @@
+#pragma once
+
+#include "screens/GlobalTaskOperationViewDelegate.h"
+#include "shell/BulkTaskActions.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class FlatButton;
+class LeftMenuTable;
+class MainFooterActionView;
+class MainHeaderActionView;
+class QLabel;
+class QStackedWidget;
+class TaskScreen;
+
+// The main window's content: the left menu, one page per menu row in a stack (the tab view), and
+// the header and footer bars around the page, kept in step with the list of the page shown.
+//
+// Pages, by menu row: 0 convert video, 1 compress video, 2 merge video, 3 convert audio,
+// 4 screen-recorder recommendation, 5 toolbox. Each row starts with an empty page of its own;
+// the real pages are put in with setPage.
+class MainViewController : public QWidget, public GlobalTaskOperationViewDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr int kPageCount = 6;
+
+    explicit MainViewController(QWidget *parent = nullptr);
+    ~MainViewController() override;
+
+    // Puts the page of a menu row (0 to 5) in place of the row's current page, which is deleted.
+    // The main screen owns the page. On rows 0 to 3 the screen (usually the page itself) becomes
+    // the row's task screen and gets the main screen as its globalTaskDelegate, but only when its
+    // task type is the row's; otherwise the page shows without a screen behind the bars.
+    void setPage(int row, QWidget *page, TaskScreen *screen = nullptr);
+    QWidget *page(int row) const;
+    // The registered screen of a task type; null while none is (or its page is gone).
+    TaskScreen *taskScreen(ZVTaskType type) const;
+    // What the footer's bulk buttons and the queue rule run; owned by the main screen.
+    void setBulkTaskActions(std::unique_ptr<BulkTaskActions> actions);
+    BulkTaskActions *bulkTaskActions() const { return m_bulkTaskActions.get(); }
+
+    static QString tabIdentifier(int row);
+    static std::optional<ZVTaskType> taskTypeOfRow(int row);
+    static int rowOfTaskType(ZVTaskType type);
+
+    // The task type of the page shown; empty on the pages without a task list and before the first
+    // row is selected.
+    std::optional<ZVTaskType> currentTaskType() const { return m_currentTaskType; }
+    // Selects a menu row as a click does (the page, the stored row, the bars).
+    void selectMenuRow(int row);
+    int selectedMenuRow() const;
+
+    // GlobalTaskOperationViewDelegate. The bars show the current page only: a report about
+    // another page's list leaves them alone.
+    void taskListDidChange(std::optional<ZVTaskType> type) override;
+    void selectionDidChange(ZVTaskType type) override;
+    void taskDidFinish(ZVTaskType type) override;
+    void loadingStateDidChange(bool isLoading) override;
+
+    void updateActionBars(bool hasTasks, bool showSelectAll, bool showBars);
+    bool isLoading() const { return m_isLoading; }
+
+    LeftMenuTable *leftMenuTable() const { return m_leftMenuTable; }
+    QStackedWidget *mainTabView() const { return m_mainTabView; }
+    MainHeaderActionView *headerActionView() const { return m_headerActionView; }
+    MainFooterActionView *footerActionView() const { return m_footerActionView; }
+    QLabel *pageTitleLabel() const;
+    FlatButton *addFileBtn() const;
+    FlatButton *addFolderBtn() const;
+    FlatButton *selectAllBtn() const;
+    QLabel *selectLabel() const;
+    FlatButton *startAllBtn() const;
+    FlatButton *cancelAllBtn() const;
+    FlatButton *modifyAllBtn() const;
+    FlatButton *deleteAllBtn() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    struct PageSlot
+    {
+        QPointer<QWidget> page;
+        TaskScreen *screen = nullptr;
+    };
+
+    void setupMainView();
+    int stackIndexOf(int row) const;
+    void restoreSelectedMenuItem();
+    void leftMenuSelectionDidChange();
+    void toggleSelectAll(bool on);
+    void addMediaToCurrentTab(bool isFolder);
+    void setBulkButtonsEnabled(bool enabled);
+    void applyLoadingLock();
+    void runBulkAction(void (BulkTaskActions::*action)());
+    void showModifyAllMenu();
+
+    LeftMenuTable *m_leftMenuTable = nullptr;
+    QStackedWidget *m_mainTabView = nullptr;
+    MainHeaderActionView *m_headerActionView = nullptr;
+    MainFooterActionView *m_footerActionView = nullptr;
+    std::array<PageSlot, kPageCount> m_pages;
+    std::unique_ptr<BulkTaskActions> m_bulkTaskActions;
+    std::optional<ZVTaskType> m_currentTaskType;
+    bool m_isLoading = false;
+};

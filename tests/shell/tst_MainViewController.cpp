@@ -3,6 +3,7 @@
 #include "kit/FlatButton.h"
 #include "model/ZVDefaults.h"
 #include "model/ZVSettings.h"
+#include "platform/NamedColors.h"
 #include "screens/TaskScreen.h"
 #include "shell/LeftMenuCellView.h"
 #include "shell/LeftMenuTable.h"
@@ -171,6 +172,18 @@ private slots:
             if (types[row])
                 QCOMPARE(main.view.pageTitleLabel()->text(), leftMenuTitles()[row]);
         }
+        // The selected row is painted with the gradient's start on its left, the others with the
+        // menu's background.
+        const QImage painted = menu->viewport()->grab().toImage();
+        const auto near = [](QColor a, QColor b) {
+            return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue())
+                   < 12;
+        };
+        QVERIFY(near(painted.pixelColor(1, 25),
+                     *NamedColors::color(QStringLiteral("ColorMenuGradientStart"))));
+        QVERIFY(near(painted.pixelColor(1, 3 * 50 + 25),
+                     *NamedColors::color(QStringLiteral("ColorMenuBG"))));
+
         // A click beside the rows keeps the page.
         QTest::mouseClick(menu->viewport(), Qt::LeftButton, {}, QPoint(100, 6 * 50 + 40));
         QCOMPARE(main.view.selectedMenuRow(), 0);

@@ -15,11 +15,7 @@ MainHeaderActionView::MainHeaderActionView(QWidget *parent)
               ActionBarButton::Style::Plain, QStringLiteral("add_folder"), this))
 {
     setFixedHeight(kHeight);
-    m_titleLabel->setTextFormat(Qt::PlainText);
-    QFont titleFont = m_titleLabel->font();
-    titleFont.setPixelSize(15);
-    titleFont.setWeight(QFont::DemiBold);
-    m_titleLabel->setFont(titleFont);
+    styleTitle(m_titleLabel);
     LocKey::set(m_addFileBtn, QStringLiteral("MainUI.Action.AddFile"));
     LocKey::set(m_addFolderBtn, QStringLiteral("MainUI.Action.AddFolder"));
 
@@ -30,4 +26,13 @@ MainHeaderActionView::MainHeaderActionView(QWidget *parent)
     row->addStretch(1);
     row->addWidget(m_addFolderBtn);
     row->addWidget(m_addFileBtn);
+}
+
+void MainHeaderActionView::styleTitle(QLabel *label)
+{
+    label->setTextFormat(Qt::PlainText);
+    QFont titleFont = label->font();
+    titleFont.setPixelSize(15);
+    titleFont.setWeight(QFont::DemiBold);
+    label->setFont(titleFont);
 }

@@ -14,6 +14,9 @@ public:
 
     explicit MainHeaderActionView(QWidget *parent = nullptr);
 
+    // The look of a page title, also for pages that show their title without this bar.
+    static void styleTitle(QLabel *label);
+
     QLabel *titleLabel() const { return m_titleLabel; }
     FlatButton *addFileBtn() const { return m_addFileBtn; }
     FlatButton *addFolderBtn() const { return m_addFolderBtn; }

@@ -47,13 +47,9 @@ QWidget *makeEmptyPage(int row)
     if (MainViewController::taskTypeOfRow(row))
         return page;
     auto *title = new QLabel(leftMenuTitles().value(row), page);
-    title->setTextFormat(Qt::PlainText);
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(15);
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
+    MainHeaderActionView::styleTitle(title);
     auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 24, 24, 24);
+    column->setContentsMargins(24, 30, 24, 24);
     column->addWidget(title);
     column->addStretch(1);
     return page;

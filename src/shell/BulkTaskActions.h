@@ -4,9 +4,10 @@
 
 class QWidget;
 
-// The footer bar's bulk actions and the task-queue rule, behind the main screen's buttons. The main
-// screen calls these only for a page with a task list; without an implementation set, the buttons
-// do nothing.
+// The footer bar's bulk actions and the task-queue rule, set on the main screen with
+// MainViewController::setBulkTaskActions. The buttons call the first four only while a page with a
+// task list is shown; every screen's taskDidFinish report is passed on. Until an implementation is
+// set, the buttons do nothing.
 class BulkTaskActions
 {
 public:

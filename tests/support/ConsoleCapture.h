@@ -6,6 +6,7 @@
 namespace zvtest {
 
 // Collects the program's console lines while it exists (one at a time); other messages pass on.
+// Make it inside the test run (initTestCase or a test): the runner installs its own handler first.
 class ConsoleCapture
 {
 public:

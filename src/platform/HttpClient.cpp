@@ -13,6 +13,8 @@
 
 namespace {
 
+const char *const kRefusedRedirect = "zvRefusedRedirect";
+
 bool isLoopbackHost(const QString &host)
 {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
@@ -25,13 +27,17 @@ HttpReply replyOf(QNetworkReply *reply)
 {
     HttpReply result;
     result.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.body = reply->readAll();
+    result.body = reply->isOpen() ? reply->readAll() : QByteArray();
     result.json = HttpClient::parseJson(result.body);
     const bool success = result.statusCode >= 200 && result.statusCode < 300;
     if (!success && result.statusCode != 0)
         result.errorText = QStringLiteral("HTTP status %1").arg(result.statusCode);
     else if (!success || reply->error() != QNetworkReply::NoError)
         result.errorText = reply->errorString();
+    const QString refusedRedirect = reply->property(kRefusedRedirect).toString();
+    if (!refusedRedirect.isEmpty())
+        result.errorText = QStringLiteral("Refused a redirect to an address that is not https: %1")
+                                   .arg(refusedRedirect);
     if (!success && result.errorText.isEmpty())
         result.errorText = QStringLiteral("No reply");
     result.ok = result.errorText.isEmpty();
@@ -100,8 +106,10 @@ void HttpClient::send(QNetworkRequest request,
     connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &to) {
         if (isAllowedUrl(to))
             emit reply->redirectAllowed();
-        else
+        else {
+            reply->setProperty(kRefusedRedirect, to.toDisplayString());
             reply->abort();
+        }
     });
     connect(reply,
             &QNetworkReply::finished,

@@ -3,6 +3,11 @@
 
 #include "platform/HttpClient.h"
 
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QUrlQuery>
 
 using zvtest::LoopbackHttpServer;
@@ -90,6 +95,20 @@ private slots:
         QCOMPARE(reply.body, body);
     }
 
+    void redirectMayNotLeaveHttps()
+    {
+        LoopbackHttpServer server;
+        QVERIFY(server.listen());
+        server.setReply(302, {}, "text/plain", "Location: http://report.zorvane.example/x\r\n");
+        HttpClient client;
+        const HttpReply reply = roundTrip([&](auto done) {
+            client.get(QUrl(server.baseUrl() + QStringLiteral("/x")), this, done);
+        });
+        QVERIFY(!reply.ok);
+        QVERIFY2(reply.errorText.contains(QLatin1String("redirect")), qPrintable(reply.errorText));
+        QCOMPARE(server.requests().size(), 1);
+    }
+
     void refusedConnectionIsAFailure()
     {
         quint16 closedPort = 0;
@@ -105,6 +124,63 @@ private slots:
         QVERIFY(!reply.ok);
         QCOMPARE(reply.statusCode, 0);
         QVERIFY(!reply.errorText.isEmpty());
+    }
+
+    void untrustedCertificateIsRefused()
+    {
+        QTemporaryDir work;
+        const QString keyPath = work.filePath(QStringLiteral("key.pem"));
+        const QString certPath = work.filePath(QStringLiteral("cert.pem"));
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {"req",
+                       "-x509",
+                       "-newkey",
+                       "rsa:2048",
+                       "-nodes",
+                       "-days",
+                       "1",
+                       "-subj",
+                       "/CN=127.0.0.1",
+                       "-addext",
+                       "subjectAltName=IP:127.0.0.1",
+                       "-keyout",
+                       keyPath,
+                       "-out",
+                       certPath});
+        if (!openssl.waitForStarted())
+            QSKIP("openssl is not installed");
+        QVERIFY(openssl.waitForFinished(60000) && openssl.exitCode() == 0);
+        QFile keyFile(keyPath);
+        QFile certFile(certPath);
+        QVERIFY(keyFile.open(QIODevice::ReadOnly) && certFile.open(QIODevice::ReadOnly));
+
+        // A server that would answer 200 to anyone who accepts its self-signed certificate.
+        QSslServer server;
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setLocalCertificate(QSslCertificate(certFile.readAll()));
+        configuration.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+        server.setSslConfiguration(configuration);
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        connect(&server, &QTcpServer::pendingConnectionAvailable, this, [&server] {
+            QTcpSocket *socket = server.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->readAll();
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n"
+                              "Connection: close\r\n\r\n{}");
+                socket->disconnectFromHost();
+            });
+        });
+
+        HttpClient client;
+        const HttpReply reply = roundTrip([&](auto done) {
+            client.get(QUrl(QStringLiteral("https://127.0.0.1:%1/x").arg(server.serverPort())),
+                       this,
+                       done);
+        });
+        QVERIFY(!reply.ok);
+        QCOMPARE(reply.statusCode, 0);
+        QVERIFY(reply.body.isEmpty());
     }
 
     void queryValuesArePercentEncoded()

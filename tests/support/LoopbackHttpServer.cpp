@@ -20,8 +20,12 @@ QString LoopbackHttpServer::baseUrl() const
     return QStringLiteral("http://127.0.0.1:%1").arg(port());
 }
 
-void LoopbackHttpServer::setReply(int status, const QByteArray &body, const QByteArray &contentType)
+void LoopbackHttpServer::setReply(int status,
+                                  const QByteArray &body,
+                                  const QByteArray &contentType,
+                                  const QByteArray &extraHeaders)
 {
+    m_extraHeaders = extraHeaders;
     m_status = status;
     m_body = body;
     m_contentType = contentType;
@@ -55,8 +59,8 @@ void LoopbackHttpServer::acceptConnection()
             m_requests.append(request);
             socket->write("HTTP/1.1 " + QByteArray::number(m_status)
                           + " Canned\r\nContent-Type: " + m_contentType
-                          + "\r\nContent-Length: " + QByteArray::number(m_body.size())
-                          + "\r\nConnection: close\r\n\r\n" + m_body);
+                          + "\r\nContent-Length: " + QByteArray::number(m_body.size()) + "\r\n"
+                          + m_extraHeaders + "Connection: close\r\n\r\n" + m_body);
             socket->disconnectFromHost();
         });
     }

@@ -28,9 +28,11 @@ public:
     quint16 port() const { return m_server.serverPort(); }
     QString baseUrl() const; // "http://127.0.0.1:<port>"
 
+    // extraHeaders: complete header lines, each ending in "\r\n".
     void setReply(int status,
                   const QByteArray &body,
-                  const QByteArray &contentType = QByteArrayLiteral("application/json"));
+                  const QByteArray &contentType = QByteArrayLiteral("application/json"),
+                  const QByteArray &extraHeaders = {});
     const QList<Request> &requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
 
@@ -42,6 +44,7 @@ private:
     int m_status = 200;
     QByteArray m_body;
     QByteArray m_contentType;
+    QByteArray m_extraHeaders;
 };
 
 } // namespace zvtest

@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QProcess>
+#include <QtConcurrent>
 
 namespace {
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
@@ -127,6 +128,16 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_service.shown.size(), 1, 5000);
         QCOMPARE(m_service.shown.first().title, title);
         QCOMPARE(m_service.shown.first().body, expectedBody);
+    }
+
+    void postedFromAWorkerThread()
+    {
+        publishService(true);
+        QtConcurrent::run([] {
+            ComUtil::postLocalNotification(QStringLiteral("Done"), QStringLiteral("a.mp4"));
+        }).waitForFinished();
+        QTRY_COMPARE_WITH_TIMEOUT(m_service.shown.size(), 1, 5000);
+        QCOMPARE(m_service.shown.first().body, QStringLiteral("a.mp4"));
     }
 
     void noServiceNoNotification()

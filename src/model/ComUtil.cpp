@@ -1,9 +1,12 @@
 #include "model/ComUtil.h"
 
+#include "model/ZVTaskLists.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeDatabase>
 
+#include <algorithm>
 #include <cmath>
 
 const QStringList &ComUtil::videoExtensions()
@@ -92,4 +95,51 @@ QString ComUtil::formatDuration(float seconds)
     if (hours != 0)
         return QString::asprintf("%02lld:%02lld:%02lld", hours, minutes, secs);
     return QString::asprintf("%02lld:%02lld", minutes, secs);
+}
+
+// --- Task queries ------------------------------------------------------------------------------
+
+namespace {
+
+qsizetype runningCount(const QList<ZVTask> &tasks)
+{
+    return std::count_if(tasks.cbegin(), tasks.cend(), [](const ZVTask &task) {
+        return task.status == ZVTaskStatus::Running;
+    });
+}
+
+} // namespace
+
+qsizetype ComUtil::runningVideoTaskCount(const ZVTaskLists &lists)
+{
+    return runningCount(lists.convertVideoTasks) + runningCount(lists.compressVideoTasks);
+}
+
+qsizetype ComUtil::runningAudioTaskCount(const ZVTaskLists &lists)
+{
+    return runningCount(lists.convertAudioTasks);
+}
+
+std::optional<qsizetype> ComUtil::firstWaitingTaskIndex(const QList<ZVTask> &tasks)
+{
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        if (tasks.at(i).status == ZVTaskStatus::Waiting)
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<qsizetype> ComUtil::firstWaitingConvertVideoTaskIndex(const ZVTaskLists &lists)
+{
+    return firstWaitingTaskIndex(lists.convertVideoTasks);
+}
+
+std::optional<qsizetype> ComUtil::firstWaitingCompressVideoTaskIndex(const ZVTaskLists &lists)
+{
+    return firstWaitingTaskIndex(lists.compressVideoTasks);
+}
+
+std::optional<qsizetype> ComUtil::firstWaitingConvertAudioTaskIndex(const ZVTaskLists &lists)
+{
+    return firstWaitingTaskIndex(lists.convertAudioTasks);
 }

@@ -5,6 +5,11 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <optional>
+
+class ZVTaskLists;
+struct ZVTask;
+
 // Static helpers shared by the screens and the media model.
 class ComUtil
 {
@@ -24,4 +29,13 @@ public:
 
     // "mm:ss", or "hh:mm:ss" from one hour; non-finite or out-of-range seconds give "00:00".
     static QString formatDuration(float seconds);
+
+    // Task queries of the queue rule. Only Running takes a place in a pool (a preview does not);
+    // convert-video and compress-video tasks share one pool, convert-audio tasks have their own.
+    static qsizetype runningVideoTaskCount(const ZVTaskLists &lists);
+    static qsizetype runningAudioTaskCount(const ZVTaskLists &lists);
+    static std::optional<qsizetype> firstWaitingTaskIndex(const QList<ZVTask> &tasks);
+    static std::optional<qsizetype> firstWaitingConvertVideoTaskIndex(const ZVTaskLists &lists);
+    static std::optional<qsizetype> firstWaitingCompressVideoTaskIndex(const ZVTaskLists &lists);
+    static std::optional<qsizetype> firstWaitingConvertAudioTaskIndex(const ZVTaskLists &lists);
 };

@@ -3,6 +3,7 @@
 
 #include "engine/ZVConverterManager.h"
 #include "engine/ZVSizeRules.h"
+#include "model/ComUtil.h"
 #include "model/ZVDefaults.h"
 #include "model/ZVSettings.h"
 #include "model/ZVTask.h"
@@ -87,6 +88,17 @@ private slots:
         QVERIFY(audioTask.media.audio && !audioTask.media.video);
         QCOMPARE(audioTask.format.presetKey(), QString("MP3-0"));
         QCOMPARE(audioTask.format.audioFormat, QString("mp3"));
+    }
+
+    // The screens insert a finished task into the engine's list and count through the engine.
+    void engineHoldsTheTasks()
+    {
+        ZVTask task(QUrl::fromLocalFile(m_video), ZVTaskType::CompressVideo, engine());
+        task.status = ZVTaskStatus::Running;
+        engine().compressVideoTasks.prepend(task);
+        QCOMPARE(ComUtil::runningVideoTaskCount(engine()), 1);
+        QCOMPARE(engine().indexOfTask(ZVTaskType::CompressVideo, task.id), 0);
+        engine().compressVideoTasks.clear();
     }
 
     void storedDefaultKey_data()

@@ -4,6 +4,8 @@
 #include "model/ZVBookMarkCacher.h"
 #include "model/ZVDefaults.h"
 #include "model/ZVSettings.h"
+#include "model/ZVTask.h"
+#include "model/ZVTaskLists.h"
 #include "platform/AppLauncher.h"
 #include "platform/Console.h"
 #include "platform/DesktopNotifier.h"
@@ -23,6 +25,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrlQuery>
+
+#include <algorithm>
 #include <cmath>
 
 const QStringList &ComUtil::videoExtensions()
@@ -426,4 +430,51 @@ UsageRecorder &ComUtil::usageRecorder()
 void ComUtil::setUsageRecorder(UsageRecorder *recorder)
 {
     services().usageRecorder = recorder;
+}
+
+// --- Task queries ------------------------------------------------------------------------------
+
+namespace {
+
+qsizetype runningCount(const QList<ZVTask> &tasks)
+{
+    return std::count_if(tasks.cbegin(), tasks.cend(), [](const ZVTask &task) {
+        return task.status == ZVTaskStatus::Running;
+    });
+}
+
+} // namespace
+
+qsizetype ComUtil::runningVideoTaskCount(const ZVTaskLists &lists)
+{
+    return runningCount(lists.convertVideoTasks) + runningCount(lists.compressVideoTasks);
+}
+
+qsizetype ComUtil::runningAudioTaskCount(const ZVTaskLists &lists)
+{
+    return runningCount(lists.convertAudioTasks);
+}
+
+std::optional<qsizetype> ComUtil::firstWaitingTaskIndex(const QList<ZVTask> &tasks)
+{
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        if (tasks.at(i).status == ZVTaskStatus::Waiting)
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<qsizetype> ComUtil::firstWaitingConvertVideoTaskIndex(const ZVTaskLists &lists)
+{
+    return firstWaitingTaskIndex(lists.convertVideoTasks);
+}
+
+std::optional<qsizetype> ComUtil::firstWaitingCompressVideoTaskIndex(const ZVTaskLists &lists)
+{
+    return firstWaitingTaskIndex(lists.compressVideoTasks);
+}
+
+std::optional<qsizetype> ComUtil::firstWaitingConvertAudioTaskIndex(const ZVTaskLists &lists)
+{
+    return firstWaitingTaskIndex(lists.convertAudioTasks);
 }

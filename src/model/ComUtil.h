@@ -31,6 +31,9 @@ struct CompanionPlayerEditions
 // world outside the windows. The services they use
 // are the platform's own unless the application or a test installs others (not owned; they must
 // outlive their use, and live on the main thread).
+class ZVTaskLists;
+struct ZVTask;
+
 class ComUtil
 {
 public:
@@ -98,4 +101,12 @@ public:
     static void trackEvent(const QString &name, const QMap<QString, QString> &properties = {});
     static UsageRecorder &usageRecorder();
     static void setUsageRecorder(UsageRecorder *recorder);
+    // Task queries of the queue rule. Only Running takes a place in a pool (a preview does not);
+    // convert-video and compress-video tasks share one pool, convert-audio tasks have their own.
+    static qsizetype runningVideoTaskCount(const ZVTaskLists &lists);
+    static qsizetype runningAudioTaskCount(const ZVTaskLists &lists);
+    static std::optional<qsizetype> firstWaitingTaskIndex(const QList<ZVTask> &tasks);
+    static std::optional<qsizetype> firstWaitingConvertVideoTaskIndex(const ZVTaskLists &lists);
+    static std::optional<qsizetype> firstWaitingCompressVideoTaskIndex(const ZVTaskLists &lists);
+    static std::optional<qsizetype> firstWaitingConvertAudioTaskIndex(const ZVTaskLists &lists);
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/ZVTaskType.h"
+#include "model/ZVTask.h"
 
 class QWidget;
 

@@ -116,8 +116,8 @@
         <translation>Preview length:</translation>
     </message>
     <message id="Preference.General.PreviewDuration.Seconds">
-        <source>%n seconds</source>
-        <translation>%n seconds</translation>
+        <source>%1 seconds</source>
+        <translation>%1 seconds</translation>
     </message>
     <message id="Preference.General.MaxVideoTasks">
         <source>Video tasks at a time:</source>

@@ -1,3 +1,4 @@
+#include "support/RecordingLauncher.h"
 #include "support/TestMain.h"
 
 #include "engine/ZVConverterManager.h"
@@ -5,7 +6,6 @@
 #include "model/ZVBookMarkCacher.h"
 #include "model/ZVDefaults.h"
 #include "model/ZVSettings.h"
-#include "platform/AppLauncher.h"
 #include "platform/FolderChooser.h"
 #include "shell/PreferenceGeneralVC.h"
 #include "shell/PreferenceStepper.h"
@@ -30,17 +30,6 @@ public:
     }
     std::optional<QString> answer;
     QList<FolderChooserRequest> requests;
-};
-
-class RecordingLauncher : public AppLauncher
-{
-public:
-    bool openUrl(const QUrl &url) override
-    {
-        opened.append(url);
-        return true;
-    }
-    QList<QUrl> opened;
 };
 
 // Picks an item the way the user does: open the list and click the row.
@@ -87,7 +76,7 @@ class tst_Preferences : public QObject
     Q_OBJECT
 
     FakeFolderChooser m_chooser;
-    RecordingLauncher m_launcher;
+    zvtest::RecordingLauncher m_launcher;
     std::unique_ptr<PreferenceGeneralVC> m_pane;
 
     // A pane opened on the settings as they are now.

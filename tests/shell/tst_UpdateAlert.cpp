@@ -1,10 +1,10 @@
+#include "support/RecordingLauncher.h"
 #include "support/TestMain.h"
 
 #include "model/ComUtil.h"
 #include "model/ServiceSettings.h"
 #include "model/ZVDefaults.h"
 #include "model/ZVSettings.h"
-#include "platform/AppLauncher.h"
 #include "platform/UsageRecorder.h"
 #include "shell/UpdateAlert.h"
 
@@ -15,17 +15,6 @@
 #include <QTimer>
 
 namespace {
-
-class RecordingLauncher : public AppLauncher
-{
-public:
-    bool openUrl(const QUrl &url) override
-    {
-        opened.append(url);
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 // Watches for modal alerts while it exists, notes each one and answers it with a button.
 class AlertAnswerer
@@ -65,7 +54,7 @@ class tst_UpdateAlert : public QObject
     Q_OBJECT
 
     QTemporaryDir m_work;
-    RecordingLauncher m_launcher;
+    zvtest::RecordingLauncher m_launcher;
     std::optional<UsageRecorder> m_recorder;
 
     QList<QJsonObject> recordedEvents() const

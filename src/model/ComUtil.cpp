@@ -272,6 +272,11 @@ void ComUtil::setAppLauncher(AppLauncher *launcher)
     services().launcher = launcher;
 }
 
+bool ComUtil::openURL(const QUrl &url)
+{
+    return url.isValid() && !url.isEmpty() && launcher().openUrl(url);
+}
+
 void ComUtil::sendFirstLaunchReport()
 {
     if (ZVDefaults::readBool(SettingsKey::HasSendFirstInstallGAEvent, false))

@@ -68,6 +68,9 @@ public:
     // store page when none is set.
     static void openInCompanionPlayer(bool standard, bool pro, bool website, const QUrl &fileUrl);
     static void setAppLauncher(AppLauncher *launcher);
+    // Opens a web page or a folder with the desktop's handler; false for an invalid URL or when
+    // nothing could be opened.
+    static bool openURL(const QUrl &url);
 
     // The first-install report: sent at every launch until one reply carries "code" 0.
     static void sendFirstLaunchReport();

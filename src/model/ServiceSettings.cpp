@@ -26,6 +26,16 @@ QString ServiceSettings::reportServer()
                        QStringLiteral("https://report.zorvane.example"));
 }
 
+QString ServiceSettings::apiServer()
+{
+    return readAddress(SettingsKey::ApiServerAddress, QStringLiteral("https://api.zorvane.example"));
+}
+
+QString ServiceSettings::appStoreId()
+{
+    return readText(SettingsKey::AppStoreId, QStringLiteral("1000000001"));
+}
+
 QString ServiceSettings::website()
 {
     return readAddress(SettingsKey::WebsiteAddress, QStringLiteral("https://www.zorvane.example"));

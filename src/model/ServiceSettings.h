@@ -7,6 +7,8 @@
 // address is configured.
 namespace SettingsKey {
 inline const QString ReportServerAddress = QStringLiteral("ReportServerAddress");
+inline const QString ApiServerAddress = QStringLiteral("ApiServerAddress");
+inline const QString AppStoreId = QStringLiteral("AppStoreId");
 inline const QString WebsiteAddress = QStringLiteral("WebsiteAddress");
 inline const QString WebsiteAddressChina = QStringLiteral("WebsiteAddressChina");
 inline const QString SupportEmailAddress = QStringLiteral("SupportEmailAddress");
@@ -24,6 +26,10 @@ class ServiceSettings
 public:
     // Scheme and host, without a trailing slash.
     static QString reportServer();
+    // The server of the configuration document and the version check.
+    static QString apiServer();
+    // The application's numeric store identifier, in decimal digits.
+    static QString appStoreId();
     static QString website();
     static QString websiteChina();
     static QString supportEmail();

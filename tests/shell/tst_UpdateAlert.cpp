@@ -1,0 +1,208 @@
+#include "support/RecordingLauncher.h"
+#include "support/TestMain.h"
+
+#include "model/ComUtil.h"
+#include "model/ServiceSettings.h"
+#include "model/ZVDefaults.h"
+#include "model/ZVSettings.h"
+#include "platform/UsageRecorder.h"
+#include "shell/UpdateAlert.h"
+
+#include <QAbstractButton>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace {
+
+// Watches for modal alerts while it exists, notes each one and answers it with a button.
+class AlertAnswerer
+{
+public:
+    explicit AlertAnswerer(int buttonIndex)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this, buttonIndex] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            texts.append(box->text());
+            QStringList titles;
+            for (QAbstractButton *button : box->buttons())
+                titles.append(button->text());
+            buttonTitles.append(titles);
+            icons.append(box->icon());
+            QTest::mouseClick(box->buttons().at(buttonIndex), Qt::LeftButton);
+        });
+        m_timer.start(10);
+    }
+
+    QStringList texts;
+    QList<QStringList> buttonTitles;
+    QList<QMessageBox::Icon> icons;
+
+private:
+    QTimer m_timer;
+};
+
+const QString kRunning = QStringLiteral("1.2.9");
+
+} // namespace
+
+class tst_UpdateAlert : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_work;
+    zvtest::RecordingLauncher m_launcher;
+    std::optional<UsageRecorder> m_recorder;
+
+    QList<QJsonObject> recordedEvents() const
+    {
+        QList<QJsonObject> events;
+        QFile file(m_recorder->filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return events;
+        for (const QByteArray &line : file.readAll().split('\n'))
+            if (!line.isEmpty())
+                events.append(QJsonDocument::fromJson(line).object());
+        return events;
+    }
+
+    QUrl downloadPage() const
+    {
+        return QUrl(QStringLiteral(
+                "https://www.example.org/homePageServiceResource/download/Zorvane.dmg"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_work.isValid());
+        ComUtil::setAppLauncher(&m_launcher);
+        ZVDefaults::writeValue(QStringLiteral("https://www.example.org"),
+                               SettingsKey::WebsiteAddress);
+        QCoreApplication::setApplicationVersion(kRunning);
+    }
+
+    void init()
+    {
+        m_launcher.opened.clear();
+        ZVDefaults::writeValue(std::nullopt, SettingsKey::IgnoreVersion);
+        QFile::remove(m_work.filePath(QStringLiteral("events.jsonl")));
+        m_recorder.emplace(m_work.filePath(QStringLiteral("events.jsonl")));
+        QVERIFY(m_recorder->start(QStringLiteral("5d1c7a40-3e8b-4f62-9a07-c2b8e41f6d93")));
+        ComUtil::setUsageRecorder(&*m_recorder);
+    }
+
+    void cleanup() { ComUtil::setUsageRecorder(nullptr); }
+
+    void launchOffersOnlyANewerVersionNotIgnored_data()
+    {
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<QString>("reported"); // empty: no version reported
+        QTest::addColumn<QString>("ignored");  // empty: none ignored
+        QTest::addColumn<bool>("alert");
+        QTest::newRow("newer") << true << "1.2.10"
+                               << "" << true;
+        QTest::newRow("newer, another one ignored") << true << "1.2.10"
+                                                    << "1.2.1" << true;
+        QTest::newRow("ignored") << true << "1.2.10"
+                                 << "1.2.10" << false;
+        QTest::newRow("equal") << true << kRunning << "" << false;
+        QTest::newRow("older") << true << "1.2.8"
+                               << "" << false;
+        QTest::newRow("no version") << true << ""
+                                    << "" << false;
+        QTest::newRow("failed check") << false << "1.3"
+                                      << "" << false;
+    }
+
+    void launchOffersOnlyANewerVersionNotIgnored()
+    {
+        QFETCH(bool, success);
+        QFETCH(QString, reported);
+        QFETCH(QString, ignored);
+        QFETCH(bool, alert);
+        if (!ignored.isEmpty())
+            ZVDefaults::writeValue(ignored, SettingsKey::IgnoreVersion);
+
+        AlertAnswerer answerer(0);
+        UpdateAlert::handleUpdateCheckResult(
+                success, reported.isEmpty() ? std::nullopt : std::optional(reported));
+        QCOMPARE(answerer.texts.size(), alert ? 1 : 0);
+        if (!alert)
+            return;
+        QCOMPARE(answerer.texts.first(),
+                 reported + QStringLiteral(": ") + qtTrId("CheckUpdate.Msg.NewVersion"));
+        QCOMPARE(answerer.buttonTitles.first(),
+                 QStringList({QStringLiteral("OK"), qtTrId("CheckUpdate.Msg.IgnoreCurrent")}));
+        QCOMPARE(answerer.icons.first(), QMessageBox::Information);
+    }
+
+    void launchAlertAnswers()
+    {
+        {
+            // "OK": the download page, and the ignored version stays as it was.
+            AlertAnswerer answerer(0);
+            UpdateAlert::handleUpdateCheckResult(true, QStringLiteral("2.0"));
+            QCOMPARE(m_launcher.opened, QList<QUrl>{downloadPage()});
+            QCOMPARE(ZVDefaults::readString(SettingsKey::IgnoreVersion), std::nullopt);
+        }
+        {
+            AlertAnswerer answerer(1);
+            UpdateAlert::handleUpdateCheckResult(true, QStringLiteral("2.0"));
+            QCOMPARE(m_launcher.opened.size(), 1);
+            QCOMPARE(ZVDefaults::readString(SettingsKey::IgnoreVersion), QStringLiteral("2.0"));
+        }
+        {
+            AlertAnswerer answerer(0);
+            UpdateAlert::handleUpdateCheckResult(true, QStringLiteral("2.0"));
+            QVERIFY(answerer.texts.isEmpty());
+        }
+        const QList<QJsonObject> events = recordedEvents();
+        QCOMPARE(events.size(), 2);
+        for (const QJsonObject &event : events)
+            QCOMPARE(event.value("event").toString(), QStringLiteral("Upgrade_Action"));
+        QCOMPARE(events.at(0).value("properties").toObject().value("action").toString(),
+                 QStringLiteral("upgrade"));
+        QCOMPARE(events.at(1).value("properties").toObject().value("action").toString(),
+                 QStringLiteral("ignore"));
+    }
+
+    void menuCheckResult()
+    {
+        {
+            // Success opens the page at once, with or without a version, ignored or not.
+            ZVDefaults::writeValue(QStringLiteral("3.0"), SettingsKey::IgnoreVersion);
+            AlertAnswerer answerer(0);
+            UpdateAlert::showManualUpdateResult(true, QStringLiteral("3.0"));
+            UpdateAlert::showManualUpdateResult(true, std::nullopt);
+            QVERIFY(answerer.texts.isEmpty());
+            QCOMPARE(m_launcher.opened, QList<QUrl>({downloadPage(), downloadPage()}));
+        }
+        {
+            AlertAnswerer answerer(0);
+            UpdateAlert::showManualUpdateResult(false, qtTrId("CheckUpdate.Msg.AlreadyLatest"));
+            UpdateAlert::showManualUpdateResult(false, std::nullopt);
+            QCOMPARE(answerer.texts,
+                     QStringList(
+                             {qtTrId("CheckUpdate.Msg.AlreadyLatest"), QStringLiteral("Error")}));
+            QCOMPARE(answerer.buttonTitles.first(), QStringList{QStringLiteral("OK")});
+            QCOMPARE(answerer.icons.first(), QMessageBox::Information);
+            QCOMPARE(m_launcher.opened.size(), 2);
+        }
+    }
+
+    void unusableDownloadAddressOpensNothing()
+    {
+        ZVDefaults::writeValue(QStringLiteral("not an address"), SettingsKey::WebsiteAddress);
+        QVERIFY(!UpdateAlert::openDownloadPage());
+        QVERIFY(m_launcher.opened.isEmpty());
+        ZVDefaults::writeValue(QStringLiteral("https://www.example.org"),
+                               SettingsKey::WebsiteAddress);
+    }
+};
+
+ZV_TEST_MAIN(tst_UpdateAlert)
+#include "tst_UpdateAlert.moc"

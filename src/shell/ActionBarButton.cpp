@@ -1,7 +1,7 @@
 #include "shell/ActionBarButton.h"
 
 #include "platform/NamedColors.h"
-#include "shell/NamedImage.h"
+#include "kit/NamedImage.h"
 
 #include <QEvent>
 

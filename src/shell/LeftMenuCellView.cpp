@@ -1,6 +1,6 @@
 #include "shell/LeftMenuCellView.h"
 
-#include "shell/NamedImage.h"
+#include "kit/NamedImage.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

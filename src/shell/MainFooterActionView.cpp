@@ -3,7 +3,7 @@
 #include "kit/LocKey.h"
 #include "platform/NamedColors.h"
 #include "shell/ActionBarButton.h"
-#include "shell/NamedImage.h"
+#include "kit/NamedImage.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "shell/NamedImage.h"
+#include "kit/NamedImage.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,6 +1,7 @@
 #include "engine/ZVConverterManager.h"
 
 #include "engine/ZVMediaProber.h"
+#include "engine/ZVSessionReporter.h"
 #include "platform/ProcessFFmpegRunner.h"
 
 #include "platform/AppTempFolder.h"
@@ -38,6 +39,7 @@ ZVConverterManager &ZVConverterManager::shared()
 ZVConverterManager::ZVConverterManager(const QString &catalogPath, QObject *parent)
     : QObject(parent)
     , m_defaultFormat(loadDefaultFormat(catalogPath))
+    , m_sessionReporter(std::make_unique<ZVSessionReporter>())
 {
     setFFmpegRunner(std::make_shared<ProcessFFmpegRunner>());
     loadFormats();
@@ -82,7 +84,8 @@ void ZVConverterManager::loadFormats()
 
     QStringList summary;
     for (auto it = formatTemplateDict.cbegin(); it != formatTemplateDict.cend(); ++it)
-        summary << it.key() + QLatin1Char('(') + QString::number(it.value().size()) + QLatin1Char(')');
+        summary << it.key() + QLatin1Char('(') + QString::number(it.value().size())
+                           + QLatin1Char(')');
     summary.sort();
     Console::line(QStringLiteral("Format templates: "), summary.join(QLatin1Char(' ')));
 }
@@ -136,4 +139,21 @@ std::optional<QUrl> ZVConverterManager::createThumbnail(const QString &path, flo
 std::optional<QUrl> ZVConverterManager::extractArtwork(const QString &path, qint64 streamIndex)
 {
     return m_prober->extractArtwork(path, streamIndex);
+}
+
+// --- Sessions --------------------------------------------------------------------------------
+
+qint64 ZVConverterManager::startSession(const QStringList &arguments,
+                                        bool preview,
+                                        ZVConverterManagerDelegate *delegate,
+                                        bool merge,
+                                        float durationSeconds)
+{
+    return m_sessionReporter->startSession(
+            *m_runner, arguments, preview, delegate, merge, durationSeconds);
+}
+
+void ZVConverterManager::setSessionClock(std::function<double()> clock)
+{
+    m_sessionReporter->setClock(std::move(clock));
 }

@@ -9,10 +9,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+class ZVConverterManagerDelegate;
 class ZVMediaProber;
+class ZVSessionReporter;
 
 // The conversion engine: the preset catalogue, and (as the engine grows) the task lists, probing,
 // the command-line builders and the FFmpeg sessions.
@@ -54,8 +57,20 @@ public:
     std::optional<QUrl> createThumbnail(const QString &path, float durationSeconds) override;
     std::optional<QUrl> extractArtwork(const QString &path, qint64 streamIndex) override;
 
+    // --- Sessions ----------------------------------------------------------------------------
+    // Starts an FFmpeg command line as a session that reports to the delegate; returns the
+    // session's id. durationSeconds is the source's duration (0 for a merge join).
+    qint64 startSession(const QStringList &arguments,
+                        bool preview,
+                        ZVConverterManagerDelegate *delegate,
+                        bool merge,
+                        float durationSeconds);
+    // The wall clock of the remaining-time estimate, in seconds since 1970; replaced by tests.
+    void setSessionClock(std::function<double()> clock);
+
 private:
     ZVDefaultFormat m_defaultFormat;
     std::shared_ptr<FFmpegRunner> m_runner;
     std::unique_ptr<ZVMediaProber> m_prober;
+    std::unique_ptr<ZVSessionReporter> m_sessionReporter;
 };

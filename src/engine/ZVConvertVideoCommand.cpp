@@ -1,0 +1,232 @@
+#include "engine/ZVConvertVideoCommand.h"
+
+#include "engine/ZVSizeRules.h"
+#include "engine/ZVStreamArguments.h"
+#include "model/ZVNumberText.h"
+
+namespace {
+
+ZVSizeRules::SourceVideo sourceVideoOf(const ZVVideo &video)
+{
+    return {video.videoResolution, video.frameRate, video.bitRate, video.encoder};
+}
+
+std::optional<ZVSizeRules::SourceVideo> sourceVideo(const ZVMedia &media)
+{
+    if (!media.video)
+        return std::nullopt;
+    return sourceVideoOf(*media.video);
+}
+
+struct AudioValues
+{
+    std::optional<QString> encoder;
+    std::optional<ZVAudioMode> mode;
+    std::optional<int> sampleRate;
+    std::optional<qint64> bitRate;
+};
+
+AudioValues audioValues(const ZVTargetFormat &format)
+{
+    AudioValues values;
+    values.encoder = format.audioRealEncoder;
+    values.mode = format.audioMode;
+    if (format.audioSampleRate)
+        values.sampleRate = samplesPerSecond(*format.audioSampleRate);
+    if (format.audioBitRate && *format.audioBitRate != ZVAudioBitRate::BitRateAuto)
+        values.bitRate = bitsPerSecond(*format.audioBitRate);
+    return values;
+}
+
+QStringList audioOptions(const std::optional<int> &trackChoice, const AudioValues &values)
+{
+    return ZVStreamArguments::audioArguments(trackChoice.value_or(0),
+                                             !trackChoice,
+                                             values.encoder,
+                                             values.mode,
+                                             values.sampleRate.value_or(0),
+                                             !values.sampleRate,
+                                             values.bitRate.value_or(0),
+                                             !values.bitRate);
+}
+
+bool isMovFamily(const std::optional<QString> &container)
+{
+    const QString name = container.value_or(QString()).toLower();
+    return name == QLatin1String("mp4") || name == QLatin1String("mov");
+}
+
+} // namespace
+
+QString ZVConvertVideoCommand::outputName(const QString &title,
+                                          const std::optional<QString> &extension,
+                                          const QString &fallbackExtension)
+{
+    return title + QLatin1Char('.') + extension.value_or(fallbackExtension);
+}
+
+QStringList ZVConvertVideoCommand::audioExtractionArguments(const QString &sourcePath,
+                                                            const ZVMedia &media,
+                                                            const ZVTargetFormat &format,
+                                                            const QString &outputPath)
+{
+    const qint64 chosen = media.video ? media.video->selectedAudioTrack : 0;
+    const qint64 stream = chosen >= 3 ? chosen - 3 : 0;
+    QStringList args{QStringLiteral("-i"), sourcePath};
+    args << audioOptions(std::nullopt, audioValues(format));
+    args << QStringLiteral("-map") << QStringLiteral("0:a:") + QString::number(stream);
+    args << QStringLiteral("-max_muxing_queue_size") << QStringLiteral("9999") << outputPath;
+    return args;
+}
+
+std::optional<QString> ZVConvertVideoCommand::videoEncoder(const ZVTargetFormat &format)
+{
+    if (format.videoSelectedRealEncoder)
+        return format.videoSelectedRealEncoder;
+    if (format.videoRealEncoder)
+        return format.videoRealEncoder->section(QLatin1Char(','), 0, 0);
+    return std::nullopt;
+}
+
+std::optional<int> ZVConvertVideoCommand::audioTrackChoice(const std::optional<ZVVideo> &video)
+{
+    if (!video)
+        return std::nullopt;
+    if (video->audioTracks.size() != 1)
+        return int(video->selectedAudioTrack);
+    // With a single track "all" and "that track" are the same; name the track itself.
+    return video->selectedAudioTrack == 1 ? 1 : 3;
+}
+
+std::optional<ZVSubtitleChoice>
+ZVConvertVideoCommand::subtitleChoice(const std::optional<ZVVideo> &video)
+{
+    if (!video)
+        return std::nullopt;
+    const auto entries = [](const QList<ZVSubtitle> &subtitles) {
+        QList<ZVSubtitleEntry> list;
+        for (const ZVSubtitle &subtitle : subtitles)
+            list << ZVSubtitleEntry{subtitle.isBitmap, subtitle.path};
+        return list;
+    };
+    return ZVSubtitleChoice{entries(video->internalSubs),
+                            entries(video->externalSubs),
+                            video->hasBitmapSub,
+                            video->selectedSubtitleTrack};
+}
+
+std::optional<QSizeF> ZVConvertVideoCommand::conversionFrameSize(const ZVMedia &media,
+                                                                 const ZVTargetFormat &format)
+{
+    if (!media.video || !media.video->videoResolution || !format.videoResolution
+        || format.videoResolution->isEmpty())
+        return std::nullopt;
+    const QSizeF source = *media.video->videoResolution;
+    return ZVSizeRules::targetSize(
+            format.videoResolution, media.video->isVertical, source.width(), source.height());
+}
+
+std::optional<QSizeF> ZVConvertVideoCommand::mergeFrameSize(const ZVTargetFormat &format,
+                                                            const std::optional<ZVMedia> &firstPart)
+{
+    if (format.videoResolution && !format.videoResolution->isEmpty())
+        return parseResolution(*format.videoResolution);
+    if (!firstPart || !firstPart->video || !firstPart->video->videoResolution)
+        return std::nullopt;
+    const QSizeF size = *firstPart->video->videoResolution;
+    return firstPart->video->isVertical ? size.transposed() : size;
+}
+
+ZVPartAudio ZVConvertVideoCommand::partAudio(const MediaInformation &info,
+                                             const std::optional<ZVVideo> &video)
+{
+    QList<StreamInformation> audioStreams;
+    for (const StreamInformation &stream : info.streams()) {
+        if (stream.codecType() == QLatin1String("audio"))
+            audioStreams << stream;
+    }
+    const qint64 chosen = video ? video->selectedAudioTrack : 0;
+    const qint64 k = chosen >= 3 && chosen - 3 < audioStreams.size() ? chosen - 3 : 0;
+    if (audioStreams.isEmpty())
+        return {};
+    const StreamInformation &stream = audioStreams.at(k);
+    ZVPartAudio audio;
+    if (const auto rate = ZVNumberText::wholeInteger(stream.sampleRate().value_or(QString()));
+        rate && *rate > 0 && *rate <= 768000)
+        audio.sampleRate = int(*rate);
+    if (const auto channels = stream.integerProperty(QStringLiteral("channels"));
+        channels && *channels > 0 && *channels <= 64)
+        audio.channels = int(*channels);
+    return audio;
+}
+
+QStringList ZVConvertVideoCommand::videoArguments(const ZVVideoJob &job)
+{
+    const ZVTargetFormat &format = job.format;
+    const std::optional<ZVVideo> &video = job.media.video;
+
+    std::optional<qint64> frameRate;
+    if (format.videoFrameRate)
+        frameRate = framesPerSecond(*format.videoFrameRate);
+
+    std::optional<qint64> bitRate = format.videoBitRate;
+    if (!bitRate || *bitRate == 0)
+        bitRate = ZVSizeRules::autoVideoBitRate(
+                sourceVideo(job.media), job.frameSize, frameRate, format.videoSelectedRealEncoder);
+
+    const std::optional<QString> encoder = videoEncoder(format);
+    QStringList videoOptions = ZVStreamArguments::videoArguments(
+            video ? std::optional<QString>(video->encoder) : std::nullopt,
+            encoder,
+            job.frameSize ? job.frameSize->width() : 0,
+            job.frameSize ? job.frameSize->height() : 0,
+            !job.frameSize,
+            int(frameRate.value_or(0)),
+            !frameRate,
+            bitRate.value_or(0),
+            !bitRate,
+            video ? video->colorSpace : std::nullopt,
+            video ? video->colorPrimaries : std::nullopt,
+            video ? video->colorTransfer : std::nullopt,
+            video ? std::optional<bool>(video->hasVideoStream) : std::nullopt,
+            video ? int(video->videoStreamIndex) : 0,
+            false,
+            job.mergePart);
+
+    AudioValues audio = audioValues(format);
+    QStringList extraChannels;
+    if (job.mergePart) {
+        // Parts that differ in sample rate or channels would drift apart once joined by copying.
+        if (!audio.sampleRate)
+            audio.sampleRate = job.firstPartAudio.sampleRate;
+        if ((!audio.mode || *audio.mode == ZVAudioMode::AudioModeAuto)
+            && job.firstPartAudio.channels) {
+            const int channels = *job.firstPartAudio.channels;
+            if (channels <= 2)
+                audio.mode = channels == 1 ? ZVAudioMode::Mono : ZVAudioMode::Stereo;
+            else
+                extraChannels << QStringLiteral("-ac") << QString::number(channels);
+        }
+    }
+    QStringList audioOptionList = audioOptions(audioTrackChoice(video), audio);
+    if (audioOptionList != QStringList{QStringLiteral("-an")})
+        audioOptionList << extraChannels;
+
+    QStringList subtitleOptions;
+    const QString codec = ZVSubtitleArguments::subtitleCodec(format.videoFormat.value_or(QString()))
+                                  .value_or(QString());
+    if (!codec.isEmpty()) {
+        subtitleOptions = ZVSubtitleArguments::subtitleOptions(
+                subtitleChoice(video), job.sourcePath, codec);
+        ZVSubtitleArguments::joinPictureFilters(videoOptions, subtitleOptions);
+    }
+
+    QStringList args{QStringLiteral("-i"), job.sourcePath};
+    if (isMovFamily(format.videoFormat))
+        args << QStringLiteral("-movflags") << QStringLiteral("use_metadata_tags");
+    if (job.previewSeconds)
+        args << QStringLiteral("-t") << QString::number(*job.previewSeconds);
+    args << videoOptions << audioOptionList << subtitleOptions;
+    args << QStringLiteral("-max_muxing_queue_size") << QStringLiteral("9999") << job.outputPath;
+    return args;
+}

@@ -2,6 +2,7 @@
 
 #include "engine/ZVMediaProber.h"
 #include "engine/ZVSessionReporter.h"
+#include "engine/ZVSizeRules.h"
 #include "platform/ProcessFFmpegRunner.h"
 
 #include "platform/AppTempFolder.h"
@@ -106,6 +107,21 @@ std::optional<ZVTargetFormat> ZVConverterManager::findFormat(const QString &grou
     if (m_defaultFormat.device.contains(group))
         return findInGroup(m_defaultFormat.device.value(group), id);
     return std::nullopt;
+}
+
+std::optional<qint64>
+ZVConverterManager::estimateCompressBitRate(const ZVMedia &media,
+                                            const std::optional<QSizeF> &targetSize,
+                                            const std::optional<qint64> &targetFrameRate) const
+{
+    return ZVSizeRules::estimateCompressBitRate(
+            ZVSizeRules::sourceVideo(media), targetSize, targetFrameRate);
+}
+
+std::optional<QString>
+ZVConverterManager::defaultCompressResolution(bool isVertical, double width, double height) const
+{
+    return ZVSizeRules::defaultCompressResolution(isVertical, width, height);
 }
 
 // --- FFmpeg runner, probing and thumbnails ---------------------------------------------------

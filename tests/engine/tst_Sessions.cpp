@@ -1,3 +1,4 @@
+#include "support/ConsoleCapture.h"
 #include "support/DrivenRunner.h"
 #include "support/MediaFixtures.h"
 #include "support/SessionRecorder.h"

@@ -3,7 +3,6 @@
 #include "engine/ZVConverterManagerDelegate.h"
 #include "platform/FFmpegRunner.h"
 
-#include <QCoreApplication>
 #include <QMutex>
 #include <QStringList>
 #include <QThread>
@@ -82,38 +81,6 @@ private:
     QStringList m_events;
     QStringList m_otherThreadEvents;
     QList<Progress> m_progress;
-};
-
-// Collects the console lines (and every other message) written while it exists.
-class ConsoleCapture
-{
-public:
-    ConsoleCapture() { s_previous = qInstallMessageHandler(&ConsoleCapture::handle); }
-    ~ConsoleCapture()
-    {
-        qInstallMessageHandler(s_previous);
-        const QMutexLocker lock(&s_mutex);
-        s_lines.clear();
-    }
-    QStringList lines() const
-    {
-        const QMutexLocker lock(&s_mutex);
-        return s_lines;
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
-    {
-        {
-            const QMutexLocker lock(&s_mutex);
-            s_lines << text;
-        }
-        if (s_previous)
-            s_previous(type, context, text);
-    }
-    static inline QMutex s_mutex;
-    static inline QStringList s_lines;
-    static inline QtMessageHandler s_previous = nullptr;
 };
 
 } // namespace zvtest

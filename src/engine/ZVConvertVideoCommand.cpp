@@ -3,20 +3,15 @@
 #include "engine/ZVSizeRules.h"
 #include "engine/ZVStreamArguments.h"
 #include "model/ZVNumberText.h"
+#include "model/ZVOutputNaming.h"
+#include "model/ZVSettings.h"
+#include "platform/AppTempFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUuid>
 
 namespace {
-
-ZVSizeRules::SourceVideo sourceVideoOf(const ZVVideo &video)
-{
-    return {video.videoResolution, video.frameRate, video.bitRate, video.encoder};
-}
-
-std::optional<ZVSizeRules::SourceVideo> sourceVideo(const ZVMedia &media)
-{
-    if (!media.video)
-        return std::nullopt;
-    return sourceVideoOf(*media.video);
-}
 
 struct AudioValues
 {
@@ -56,7 +51,102 @@ bool isMovFamily(const std::optional<QString> &container)
     return name == QLatin1String("mp4") || name == QLatin1String("mov");
 }
 
+QUrl fileIn(const QString &folder, const QString &name)
+{
+    // Absolute, so that the output can never be read as an option or a protocol.
+    return QUrl::fromLocalFile(QFileInfo(QDir(folder).filePath(name)).absoluteFilePath());
+}
+
+// Another unfinished task's output or source must not be taken; the task's own may.
+QList<std::optional<QUrl>> avoidList(const QList<ZVTask> &tasks, const QString &sourcePath)
+{
+    const QList<ZVTask> others = ZVConvertVideoCommand::unfinishedTasks(tasks, sourcePath);
+    QList<std::optional<QUrl>> avoid;
+    for (const ZVTask &task : others)
+        avoid << task.targetUrl;
+    for (const ZVTask &task : others)
+        avoid << task.originalUrl;
+    return avoid;
+}
+
 } // namespace
+
+QList<ZVTask> ZVConvertVideoCommand::unfinishedTasks(const QList<ZVTask> &tasks,
+                                                     const QString &sourcePath)
+{
+    QList<ZVTask> unfinished;
+    for (const ZVTask &task : tasks) {
+        if (task.status != ZVTaskStatus::Completed && task.status != ZVTaskStatus::Failed
+            && task.originalUrl.toLocalFile() != sourcePath)
+            unfinished << task;
+    }
+    return unfinished;
+}
+
+std::optional<ZVConvertVideoPlan> ZVConvertVideoCommand::plan(const ZVTaskLists &lists,
+                                                              const QString &targetFolder,
+                                                              qsizetype index,
+                                                              const ZVMedia &media,
+                                                              const ZVTargetFormat &format,
+                                                              bool preview,
+                                                              ZVTaskType taskType,
+                                                              const QString &mergedVideoFolder,
+                                                              const Prober &probe)
+{
+    const QString sourcePath = media.url.toLocalFile();
+    ZVConvertVideoPlan plan;
+
+    if (format.type == ZVFormatType::AudioFormat) {
+        // The output is always the full audio file, a preview asked for or not.
+        if (index < 0 || index >= lists.convertVideoTasks.size())
+            return std::nullopt;
+        const QUrl candidate
+                = fileIn(targetFolder, outputName(media.title, format.audioFormat, "mp3"));
+        plan.output = ZVOutputNaming::uniqueURLOnDisk(ZVOutputNaming::uniqueURLAmong(
+                candidate, avoidList(lists.convertVideoTasks, sourcePath)));
+        plan.arguments
+                = audioExtractionArguments(sourcePath, media, format, plan.output.toLocalFile());
+        return plan;
+    }
+
+    ZVVideoJob job;
+    job.sourcePath = sourcePath;
+    job.media = media;
+    job.format = format;
+    if (preview)
+        job.previewSeconds = ZVSettings::defaultPreviewDuration();
+    plan.previewSession = preview;
+
+    if (taskType == ZVTaskType::MergeVideo) {
+        if (index < 0 || index >= lists.mergeVideoTasks.size())
+            return std::nullopt;
+        plan.list = ZVTaskType::MergeVideo;
+        const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        plan.output = fileIn(mergedVideoFolder, outputName(name, format.videoFormat, "mp4"));
+        const ZVMedia &first = lists.mergeVideoTasks.first().media;
+        job.frameSize = mergeFrameSize(format, first);
+        job.mergePart = true;
+        if (probe) {
+            if (const std::optional<MediaInformation> info = probe(first.url))
+                job.firstPartAudio = partAudio(*info, first.video);
+        }
+    } else {
+        if (index < 0 || index >= lists.convertVideoTasks.size())
+            return std::nullopt;
+        const QString name = outputName(media.title, format.videoFormat, "mp4");
+        if (preview) {
+            plan.output = ZVOutputNaming::uniqueURLOnDisk(fileIn(AppTempFolder::path(), name));
+            plan.isPreview = true;
+        } else {
+            plan.output = ZVOutputNaming::uniqueURLOnDisk(ZVOutputNaming::uniqueURLAmong(
+                    fileIn(targetFolder, name), avoidList(lists.convertVideoTasks, sourcePath)));
+        }
+        job.frameSize = conversionFrameSize(media, format);
+    }
+    job.outputPath = plan.output.toLocalFile();
+    plan.arguments = videoArguments(job);
+    return plan;
+}
 
 QString ZVConvertVideoCommand::outputName(const QString &title,
                                           const std::optional<QString> &extension,
@@ -171,8 +261,10 @@ QStringList ZVConvertVideoCommand::videoArguments(const ZVVideoJob &job)
 
     std::optional<qint64> bitRate = format.videoBitRate;
     if (!bitRate || *bitRate == 0)
-        bitRate = ZVSizeRules::autoVideoBitRate(
-                sourceVideo(job.media), job.frameSize, frameRate, format.videoSelectedRealEncoder);
+        bitRate = ZVSizeRules::autoVideoBitRate(ZVSizeRules::sourceVideo(job.media),
+                                                job.frameSize,
+                                                frameRate,
+                                                format.videoSelectedRealEncoder);
 
     const std::optional<QString> encoder = videoEncoder(format);
     QStringList videoOptions = ZVStreamArguments::videoArguments(

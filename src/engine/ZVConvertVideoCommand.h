@@ -3,11 +3,13 @@
 #include "engine/ZVSubtitleArguments.h"
 #include "model/ZVMedia.h"
 #include "model/ZVTargetFormat.h"
+#include "model/ZVTaskLists.h"
 #include "platform/MediaInformation.h"
 
 #include <QSizeF>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The audio that every part of a merge is made to share, read from the first part's source.
@@ -30,10 +32,37 @@ struct ZVVideoJob
     QString outputPath;
 };
 
+// What starting one convert-video job means: its command line and where its output goes.
+struct ZVConvertVideoPlan
+{
+    QStringList arguments;
+    ZVTaskType list = ZVTaskType::ConvertVideo; // the list whose task receives the output
+    QUrl output;
+    bool isPreview = false;      // the output is the task's preview clip, not its target
+    bool previewSession = false; // the session's progress is measured against the preview length
+};
+
 // The convert-video command lines as ordered arguments; each path is one argument.
 class ZVConvertVideoCommand
 {
 public:
+    using Prober = std::function<std::optional<MediaInformation>(const QUrl &)>;
+
+    // Chooses the route (audio extraction, merge part, conversion or preview), names the output
+    // and builds the command. None when index lies outside the list the route writes to.
+    static std::optional<ZVConvertVideoPlan> plan(const ZVTaskLists &lists,
+                                                  const QString &targetFolder,
+                                                  qsizetype index,
+                                                  const ZVMedia &media,
+                                                  const ZVTargetFormat &format,
+                                                  bool preview,
+                                                  ZVTaskType taskType,
+                                                  const QString &mergedVideoFolder,
+                                                  const Prober &probe);
+
+    // The tasks that are neither completed nor failed and come from another source, in order.
+    static QList<ZVTask> unfinishedTasks(const QList<ZVTask> &tasks, const QString &sourcePath);
+
     // title + "." + extension, or the fallback extension when the format names none.
     static QString outputName(const QString &title,
                               const std::optional<QString> &extension,

@@ -75,6 +75,17 @@ public:
                         ZVConverterManagerDelegate *delegate,
                         bool merge,
                         float durationSeconds);
+    // --- Convert video ---------------------------------------------------------------------------
+    // Starts the job of the task at index of convertVideoTasks (or of mergeVideoTasks for a merge
+    // part): names its output, writes it into the task, runs the command and writes the session
+    // id into the task. -1 when index lies outside that list (nothing is started).
+    qint64 convertVideo(const QString &targetFolder,
+                        qsizetype index,
+                        const ZVMedia &media,
+                        const ZVTargetFormat &format,
+                        bool preview,
+                        ZVTaskType taskType,
+                        ZVConverterManagerDelegate *delegate);
     // The wall clock of the remaining-time estimate, in seconds since 1970; replaced by tests.
     void setSessionClock(std::function<double()> clock);
 

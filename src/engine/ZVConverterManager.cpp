@@ -1,6 +1,8 @@
 #include "engine/ZVConverterManager.h"
 
+#include "engine/ZVConvertVideoCommand.h"
 #include "engine/ZVMediaProber.h"
+#include "engine/ZVSessionReporter.h"
 #include "engine/ZVSizeRules.h"
 #include "platform/ProcessFFmpegRunner.h"
 
@@ -39,6 +41,7 @@ ZVConverterManager &ZVConverterManager::shared()
 ZVConverterManager::ZVConverterManager(const QString &catalogPath, QObject *parent)
     : QObject(parent)
     , m_defaultFormat(loadDefaultFormat(catalogPath))
+    , m_sessionReporter(std::make_unique<ZVSessionReporter>())
 {
     setFFmpegRunner(std::make_shared<ProcessFFmpegRunner>());
     loadFormats();
@@ -153,4 +156,58 @@ std::optional<QUrl> ZVConverterManager::createThumbnail(const QString &path, flo
 std::optional<QUrl> ZVConverterManager::extractArtwork(const QString &path, qint64 streamIndex)
 {
     return m_prober->extractArtwork(path, streamIndex);
+}
+
+// --- Sessions --------------------------------------------------------------------------------
+
+qint64 ZVConverterManager::startSession(const QStringList &arguments,
+                                        bool preview,
+                                        ZVConverterManagerDelegate *delegate,
+                                        bool merge,
+                                        float durationSeconds)
+{
+    return m_sessionReporter->startSession(
+            *m_runner, arguments, preview, delegate, merge, durationSeconds);
+}
+
+void ZVConverterManager::setSessionClock(std::function<double()> clock)
+{
+    m_sessionReporter->setClock(std::move(clock));
+}
+
+// --- Convert video -----------------------------------------------------------------------------
+
+qint64 ZVConverterManager::convertVideo(const QString &targetFolder,
+                                        qsizetype index,
+                                        const ZVMedia &media,
+                                        const ZVTargetFormat &format,
+                                        bool preview,
+                                        ZVTaskType taskType,
+                                        ZVConverterManagerDelegate *delegate)
+{
+    const std::optional<ZVConvertVideoPlan> plan = ZVConvertVideoCommand::plan(
+            *this,
+            targetFolder,
+            index,
+            media,
+            format,
+            preview,
+            taskType,
+            mergedVideoFolder(),
+            [this](const QUrl &url) { return probeMedia(url, false); });
+    if (!plan) {
+        Console::line(QStringLiteral("Convert video: no task at index "), QString::number(index));
+        return -1;
+    }
+    ZVTask &task = tasks(plan->list)[index];
+    (plan->isPreview ? task.previewUrl : task.targetUrl) = plan->output;
+    const QString taskId = task.id;
+
+    Console::line(QStringLiteral("FFmpeg Command: "), plan->arguments.join(QLatin1Char(' ')));
+    const qint64 sessionId
+            = startSession(plan->arguments, plan->previewSession, delegate, false, media.duration);
+    // Found again by id: the delegate's start report may have changed the list.
+    if (const std::optional<qsizetype> now = indexOfTask(plan->list, taskId))
+        tasks(plan->list)[*now].ffmpegSessionId = sessionId;
+    return sessionId;
 }

@@ -10,10 +10,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+class ZVConverterManagerDelegate;
 class ZVMediaProber;
+class ZVSessionReporter;
 
 // The conversion engine: the preset catalogue, the task lists of the screens (ZVTaskLists),
 // probing, and (as the engine grows) the command-line builders and the FFmpeg sessions.
@@ -64,8 +67,31 @@ public:
     std::optional<QUrl> createThumbnail(const QString &path, float durationSeconds) override;
     std::optional<QUrl> extractArtwork(const QString &path, qint64 streamIndex) override;
 
+    // --- Sessions ----------------------------------------------------------------------------
+    // Starts an FFmpeg command line as a session that reports to the delegate; returns the
+    // session's id. durationSeconds is the source's duration (0 for a merge join).
+    qint64 startSession(const QStringList &arguments,
+                        bool preview,
+                        ZVConverterManagerDelegate *delegate,
+                        bool merge,
+                        float durationSeconds);
+    // --- Convert video ---------------------------------------------------------------------------
+    // Starts the job of the task at index of convertVideoTasks (or of mergeVideoTasks for a merge
+    // part): names its output, writes it into the task, runs the command and writes the session
+    // id into the task. -1 when index lies outside that list (nothing is started).
+    qint64 convertVideo(const QString &targetFolder,
+                        qsizetype index,
+                        const ZVMedia &media,
+                        const ZVTargetFormat &format,
+                        bool preview,
+                        ZVTaskType taskType,
+                        ZVConverterManagerDelegate *delegate);
+    // The wall clock of the remaining-time estimate, in seconds since 1970; replaced by tests.
+    void setSessionClock(std::function<double()> clock);
+
 private:
     ZVDefaultFormat m_defaultFormat;
     std::shared_ptr<FFmpegRunner> m_runner;
     std::unique_ptr<ZVMediaProber> m_prober;
+    std::unique_ptr<ZVSessionReporter> m_sessionReporter;
 };

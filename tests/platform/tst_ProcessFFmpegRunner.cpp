@@ -44,13 +44,7 @@ struct Recorder
 
 QStringList testPattern(double seconds, bool realTime = false)
 {
-    QStringList args;
-    if (realTime)
-        args << "-re";
-    args << "-f"
-         << "lavfi"
-         << "-i" << QStringLiteral("testsrc=size=160x120:rate=25:duration=%1").arg(seconds);
-    return args;
+    return zvtest::testPatternInputs(seconds, realTime);
 }
 
 } // namespace

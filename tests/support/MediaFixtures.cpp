@@ -52,6 +52,19 @@ QString makeAudio(const QString &path, double seconds, const QStringList &extraA
     return runTool(QStringLiteral("ffmpeg"), args).ok() ? path : QString();
 }
 
+QStringList testPatternInputs(double seconds, bool realTime, bool withTone)
+{
+    QStringList args;
+    if (realTime)
+        args << QStringLiteral("-re");
+    args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+         << QStringLiteral("testsrc=size=160x120:rate=25:duration=%1").arg(seconds);
+    if (withTone)
+        args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+             << QStringLiteral("sine=frequency=440:duration=%1").arg(seconds);
+    return args;
+}
+
 QJsonObject probe(const QString &path)
 {
     const ToolResult result = runTool(QStringLiteral("ffprobe"),

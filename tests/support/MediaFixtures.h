@@ -26,6 +26,10 @@ QString makeVideo(const QString &path, double seconds = 1.0, QSize size = {160, 
 // A sine tone; extraArgs go before the output path.
 QString makeAudio(const QString &path, double seconds = 1.0, const QStringList &extraArgs = {});
 
+// The input options of a 160x120 test pattern at 25 frames per second, read at its own pace when
+// realTime, with a sine tone as a second input when withTone.
+QStringList testPatternInputs(double seconds, bool realTime = false, bool withTone = false);
+
 // ffprobe's JSON (format and streams) of a file; empty when ffprobe fails.
 QJsonObject probe(const QString &path);
 // Duration in seconds read from ffprobe's format section; -1 when unknown.

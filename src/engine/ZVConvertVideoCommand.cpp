@@ -1,0 +1,324 @@
+#include "engine/ZVConvertVideoCommand.h"
+
+#include "engine/ZVSizeRules.h"
+#include "engine/ZVStreamArguments.h"
+#include "model/ZVNumberText.h"
+#include "model/ZVOutputNaming.h"
+#include "model/ZVSettings.h"
+#include "platform/AppTempFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUuid>
+
+namespace {
+
+struct AudioValues
+{
+    std::optional<QString> encoder;
+    std::optional<ZVAudioMode> mode;
+    std::optional<int> sampleRate;
+    std::optional<qint64> bitRate;
+};
+
+AudioValues audioValues(const ZVTargetFormat &format)
+{
+    AudioValues values;
+    values.encoder = format.audioRealEncoder;
+    values.mode = format.audioMode;
+    if (format.audioSampleRate)
+        values.sampleRate = samplesPerSecond(*format.audioSampleRate);
+    if (format.audioBitRate && *format.audioBitRate != ZVAudioBitRate::BitRateAuto)
+        values.bitRate = bitsPerSecond(*format.audioBitRate);
+    return values;
+}
+
+QStringList audioOptions(const std::optional<int> &trackChoice, const AudioValues &values)
+{
+    return ZVStreamArguments::audioArguments(trackChoice.value_or(0),
+                                             !trackChoice,
+                                             values.encoder,
+                                             values.mode,
+                                             values.sampleRate.value_or(0),
+                                             !values.sampleRate,
+                                             values.bitRate.value_or(0),
+                                             !values.bitRate);
+}
+
+bool isMovFamily(const std::optional<QString> &container)
+{
+    const QString name = container.value_or(QString()).toLower();
+    return name == QLatin1String("mp4") || name == QLatin1String("mov");
+}
+
+QUrl fileIn(const QString &folder, const QString &name)
+{
+    // Absolute, so that the output can never be read as an option or a protocol.
+    return QUrl::fromLocalFile(QFileInfo(QDir(folder).filePath(name)).absoluteFilePath());
+}
+
+// Another unfinished task's output or source must not be taken; the task's own may.
+QList<std::optional<QUrl>> avoidList(const QList<ZVTask> &tasks, const QString &sourcePath)
+{
+    const QList<ZVTask> others = ZVConvertVideoCommand::unfinishedTasks(tasks, sourcePath);
+    QList<std::optional<QUrl>> avoid;
+    for (const ZVTask &task : others)
+        avoid << task.targetUrl;
+    for (const ZVTask &task : others)
+        avoid << task.originalUrl;
+    return avoid;
+}
+
+} // namespace
+
+QList<ZVTask> ZVConvertVideoCommand::unfinishedTasks(const QList<ZVTask> &tasks,
+                                                     const QString &sourcePath)
+{
+    QList<ZVTask> unfinished;
+    for (const ZVTask &task : tasks) {
+        if (task.status != ZVTaskStatus::Completed && task.status != ZVTaskStatus::Failed
+            && task.originalUrl.toLocalFile() != sourcePath)
+            unfinished << task;
+    }
+    return unfinished;
+}
+
+std::optional<ZVConvertVideoPlan> ZVConvertVideoCommand::plan(const ZVTaskLists &lists,
+                                                              const QString &targetFolder,
+                                                              qsizetype index,
+                                                              const ZVMedia &media,
+                                                              const ZVTargetFormat &format,
+                                                              bool preview,
+                                                              ZVTaskType taskType,
+                                                              const QString &mergedVideoFolder,
+                                                              const Prober &probe)
+{
+    const QString sourcePath = media.url.toLocalFile();
+    ZVConvertVideoPlan plan;
+
+    if (format.type == ZVFormatType::AudioFormat) {
+        // The output is always the full audio file, a preview asked for or not.
+        if (index < 0 || index >= lists.convertVideoTasks.size())
+            return std::nullopt;
+        const QUrl candidate
+                = fileIn(targetFolder, outputName(media.title, format.audioFormat, "mp3"));
+        plan.output = ZVOutputNaming::uniqueURLOnDisk(ZVOutputNaming::uniqueURLAmong(
+                candidate, avoidList(lists.convertVideoTasks, sourcePath)));
+        plan.arguments
+                = audioExtractionArguments(sourcePath, media, format, plan.output.toLocalFile());
+        return plan;
+    }
+
+    ZVVideoJob job;
+    job.sourcePath = sourcePath;
+    job.media = media;
+    job.format = format;
+    if (preview)
+        job.previewSeconds = ZVSettings::defaultPreviewDuration();
+    plan.previewSession = preview;
+
+    if (taskType == ZVTaskType::MergeVideo) {
+        if (index < 0 || index >= lists.mergeVideoTasks.size())
+            return std::nullopt;
+        plan.list = ZVTaskType::MergeVideo;
+        const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        plan.output = fileIn(mergedVideoFolder, outputName(name, format.videoFormat, "mp4"));
+        const ZVMedia &first = lists.mergeVideoTasks.first().media;
+        job.frameSize = mergeFrameSize(format, first);
+        job.mergePart = true;
+        if (probe) {
+            if (const std::optional<MediaInformation> info = probe(first.url))
+                job.firstPartAudio = partAudio(*info, first.video);
+        }
+    } else {
+        if (index < 0 || index >= lists.convertVideoTasks.size())
+            return std::nullopt;
+        const QString name = outputName(media.title, format.videoFormat, "mp4");
+        if (preview) {
+            plan.output = ZVOutputNaming::uniqueURLOnDisk(fileIn(AppTempFolder::path(), name));
+            plan.isPreview = true;
+        } else {
+            plan.output = ZVOutputNaming::uniqueURLOnDisk(ZVOutputNaming::uniqueURLAmong(
+                    fileIn(targetFolder, name), avoidList(lists.convertVideoTasks, sourcePath)));
+        }
+        job.frameSize = conversionFrameSize(media, format);
+    }
+    job.outputPath = plan.output.toLocalFile();
+    plan.arguments = videoArguments(job);
+    return plan;
+}
+
+QString ZVConvertVideoCommand::outputName(const QString &title,
+                                          const std::optional<QString> &extension,
+                                          const QString &fallbackExtension)
+{
+    return title + QLatin1Char('.') + extension.value_or(fallbackExtension);
+}
+
+QStringList ZVConvertVideoCommand::audioExtractionArguments(const QString &sourcePath,
+                                                            const ZVMedia &media,
+                                                            const ZVTargetFormat &format,
+                                                            const QString &outputPath)
+{
+    const qint64 chosen = media.video ? media.video->selectedAudioTrack : 0;
+    const qint64 stream = chosen >= 3 ? chosen - 3 : 0;
+    QStringList args{QStringLiteral("-i"), sourcePath};
+    args << audioOptions(std::nullopt, audioValues(format));
+    args << QStringLiteral("-map") << QStringLiteral("0:a:") + QString::number(stream);
+    args << QStringLiteral("-max_muxing_queue_size") << QStringLiteral("9999") << outputPath;
+    return args;
+}
+
+std::optional<QString> ZVConvertVideoCommand::videoEncoder(const ZVTargetFormat &format)
+{
+    if (format.videoSelectedRealEncoder)
+        return format.videoSelectedRealEncoder;
+    if (format.videoRealEncoder)
+        return format.videoRealEncoder->section(QLatin1Char(','), 0, 0);
+    return std::nullopt;
+}
+
+std::optional<int> ZVConvertVideoCommand::audioTrackChoice(const std::optional<ZVVideo> &video)
+{
+    if (!video)
+        return std::nullopt;
+    if (video->audioTracks.size() != 1)
+        return int(video->selectedAudioTrack);
+    // With a single track "all" and "that track" are the same; name the track itself.
+    return video->selectedAudioTrack == 1 ? 1 : 3;
+}
+
+std::optional<ZVSubtitleChoice>
+ZVConvertVideoCommand::subtitleChoice(const std::optional<ZVVideo> &video)
+{
+    if (!video)
+        return std::nullopt;
+    const auto entries = [](const QList<ZVSubtitle> &subtitles) {
+        QList<ZVSubtitleEntry> list;
+        for (const ZVSubtitle &subtitle : subtitles)
+            list << ZVSubtitleEntry{subtitle.isBitmap, subtitle.path};
+        return list;
+    };
+    return ZVSubtitleChoice{entries(video->internalSubs),
+                            entries(video->externalSubs),
+                            video->hasBitmapSub,
+                            video->selectedSubtitleTrack};
+}
+
+std::optional<QSizeF> ZVConvertVideoCommand::conversionFrameSize(const ZVMedia &media,
+                                                                 const ZVTargetFormat &format)
+{
+    if (!media.video || !media.video->videoResolution || !format.videoResolution
+        || format.videoResolution->isEmpty())
+        return std::nullopt;
+    const QSizeF source = *media.video->videoResolution;
+    return ZVSizeRules::targetSize(
+            format.videoResolution, media.video->isVertical, source.width(), source.height());
+}
+
+std::optional<QSizeF> ZVConvertVideoCommand::mergeFrameSize(const ZVTargetFormat &format,
+                                                            const std::optional<ZVMedia> &firstPart)
+{
+    if (format.videoResolution && !format.videoResolution->isEmpty())
+        return parseResolution(*format.videoResolution);
+    if (!firstPart || !firstPart->video || !firstPart->video->videoResolution)
+        return std::nullopt;
+    const QSizeF size = *firstPart->video->videoResolution;
+    return firstPart->video->isVertical ? size.transposed() : size;
+}
+
+ZVPartAudio ZVConvertVideoCommand::partAudio(const MediaInformation &info,
+                                             const std::optional<ZVVideo> &video)
+{
+    QList<StreamInformation> audioStreams;
+    for (const StreamInformation &stream : info.streams()) {
+        if (stream.codecType() == QLatin1String("audio"))
+            audioStreams << stream;
+    }
+    const qint64 chosen = video ? video->selectedAudioTrack : 0;
+    const qint64 k = chosen >= 3 && chosen - 3 < audioStreams.size() ? chosen - 3 : 0;
+    if (audioStreams.isEmpty())
+        return {};
+    const StreamInformation &stream = audioStreams.at(k);
+    ZVPartAudio audio;
+    if (const auto rate = ZVNumberText::wholeInteger(stream.sampleRate().value_or(QString()));
+        rate && *rate > 0 && *rate <= 768000)
+        audio.sampleRate = int(*rate);
+    if (const auto channels = stream.integerProperty(QStringLiteral("channels"));
+        channels && *channels > 0 && *channels <= 64)
+        audio.channels = int(*channels);
+    return audio;
+}
+
+QStringList ZVConvertVideoCommand::videoArguments(const ZVVideoJob &job)
+{
+    const ZVTargetFormat &format = job.format;
+    const std::optional<ZVVideo> &video = job.media.video;
+
+    std::optional<qint64> frameRate;
+    if (format.videoFrameRate)
+        frameRate = framesPerSecond(*format.videoFrameRate);
+
+    std::optional<qint64> bitRate = format.videoBitRate;
+    if (!bitRate || *bitRate == 0)
+        bitRate = ZVSizeRules::autoVideoBitRate(ZVSizeRules::sourceVideo(job.media),
+                                                job.frameSize,
+                                                frameRate,
+                                                format.videoSelectedRealEncoder);
+
+    const std::optional<QString> encoder = videoEncoder(format);
+    QStringList videoOptions = ZVStreamArguments::videoArguments(
+            video ? std::optional<QString>(video->encoder) : std::nullopt,
+            encoder,
+            job.frameSize ? job.frameSize->width() : 0,
+            job.frameSize ? job.frameSize->height() : 0,
+            !job.frameSize,
+            int(frameRate.value_or(0)),
+            !frameRate,
+            bitRate.value_or(0),
+            !bitRate,
+            video ? video->colorSpace : std::nullopt,
+            video ? video->colorPrimaries : std::nullopt,
+            video ? video->colorTransfer : std::nullopt,
+            video ? std::optional<bool>(video->hasVideoStream) : std::nullopt,
+            video ? int(video->videoStreamIndex) : 0,
+            false,
+            job.mergePart);
+
+    AudioValues audio = audioValues(format);
+    QStringList extraChannels;
+    if (job.mergePart) {
+        // Parts that differ in sample rate or channels would drift apart once joined by copying.
+        if (!audio.sampleRate)
+            audio.sampleRate = job.firstPartAudio.sampleRate;
+        if ((!audio.mode || *audio.mode == ZVAudioMode::AudioModeAuto)
+            && job.firstPartAudio.channels) {
+            const int channels = *job.firstPartAudio.channels;
+            if (channels <= 2)
+                audio.mode = channels == 1 ? ZVAudioMode::Mono : ZVAudioMode::Stereo;
+            else
+                extraChannels << QStringLiteral("-ac") << QString::number(channels);
+        }
+    }
+    QStringList audioOptionList = audioOptions(audioTrackChoice(video), audio);
+    if (audioOptionList != QStringList{QStringLiteral("-an")})
+        audioOptionList << extraChannels;
+
+    QStringList subtitleOptions;
+    const QString codec = ZVSubtitleArguments::subtitleCodec(format.videoFormat.value_or(QString()))
+                                  .value_or(QString());
+    if (!codec.isEmpty()) {
+        subtitleOptions = ZVSubtitleArguments::subtitleOptions(
+                subtitleChoice(video), job.sourcePath, codec);
+        ZVSubtitleArguments::joinPictureFilters(videoOptions, subtitleOptions);
+    }
+
+    QStringList args{QStringLiteral("-i"), job.sourcePath};
+    if (isMovFamily(format.videoFormat))
+        args << QStringLiteral("-movflags") << QStringLiteral("use_metadata_tags");
+    if (job.previewSeconds)
+        args << QStringLiteral("-t") << QString::number(*job.previewSeconds);
+    args << videoOptions << audioOptionList << subtitleOptions;
+    args << QStringLiteral("-max_muxing_queue_size") << QStringLiteral("9999") << job.outputPath;
+    return args;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "engine/ZVSubtitleArguments.h"
+#include "model/ZVMedia.h"
+#include "model/ZVTargetFormat.h"
+#include "model/ZVTaskLists.h"
+#include "platform/MediaInformation.h"
+
+#include <QSizeF>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// The audio that every part of a merge is made to share, read from the first part's source.
+struct ZVPartAudio
+{
+    std::optional<int> sampleRate;
+    std::optional<int> channels;
+};
+
+// One video job's command line (conversion, preview or merge part) before it is run.
+struct ZVVideoJob
+{
+    QString sourcePath;
+    ZVMedia media;
+    ZVTargetFormat format;
+    std::optional<QSizeF> frameSize;
+    bool mergePart = false; // the frame is fitted and padded, and the audio follows firstPartAudio
+    std::optional<qint64> previewSeconds; // present for a preview clip
+    ZVPartAudio firstPartAudio;
+    QString outputPath;
+};
+
+// What starting one convert-video job means: its command line and where its output goes.
+struct ZVConvertVideoPlan
+{
+    QStringList arguments;
+    ZVTaskType list = ZVTaskType::ConvertVideo; // the list whose task receives the output
+    QUrl output;
+    bool isPreview = false;      // the output is the task's preview clip, not its target
+    bool previewSession = false; // the session's progress is measured against the preview length
+};
+
+// The convert-video command lines as ordered arguments; each path is one argument.
+class ZVConvertVideoCommand
+{
+public:
+    using Prober = std::function<std::optional<MediaInformation>(const QUrl &)>;
+
+    // Chooses the route (audio extraction, merge part, conversion or preview), names the output
+    // and builds the command. None when index lies outside the list the route writes to.
+    static std::optional<ZVConvertVideoPlan> plan(const ZVTaskLists &lists,
+                                                  const QString &targetFolder,
+                                                  qsizetype index,
+                                                  const ZVMedia &media,
+                                                  const ZVTargetFormat &format,
+                                                  bool preview,
+                                                  ZVTaskType taskType,
+                                                  const QString &mergedVideoFolder,
+                                                  const Prober &probe);
+
+    // The tasks that are neither completed nor failed and come from another source, in order.
+    static QList<ZVTask> unfinishedTasks(const QList<ZVTask> &tasks, const QString &sourcePath);
+
+    // title + "." + extension, or the fallback extension when the format names none.
+    static QString outputName(const QString &title,
+                              const std::optional<QString> &extension,
+                              const QString &fallbackExtension);
+
+    static QStringList audioExtractionArguments(const QString &sourcePath,
+                                                const ZVMedia &media,
+                                                const ZVTargetFormat &format,
+                                                const QString &outputPath);
+    static QStringList videoArguments(const ZVVideoJob &job);
+
+    // The frame of a conversion: the format's size text fitted to the source; none without both.
+    static std::optional<QSizeF> conversionFrameSize(const ZVMedia &media,
+                                                     const ZVTargetFormat &format);
+    // The frame every merge part shares: the format's size, else the first part's displayed size.
+    static std::optional<QSizeF> mergeFrameSize(const ZVTargetFormat &format,
+                                                const std::optional<ZVMedia> &firstPart);
+
+    // The encoder the command names: the chosen one, else the first of the format's list.
+    static std::optional<QString> videoEncoder(const ZVTargetFormat &format);
+    // The audio menu row as the audio options read it; none without video.
+    static std::optional<int> audioTrackChoice(const std::optional<ZVVideo> &video);
+    // The subtitle tracks and menu row of a video; none without video.
+    static std::optional<ZVSubtitleChoice> subtitleChoice(const std::optional<ZVVideo> &video);
+    // Sample rate and channel count of the audio stream that the video's audio choice takes.
+    static ZVPartAudio partAudio(const MediaInformation &info, const std::optional<ZVVideo> &video);
+};

@@ -1,0 +1,349 @@
+#include "support/ConsoleCapture.h"
+#include "support/DrivenRunner.h"
+#include "support/MediaFixtures.h"
+#include "support/SessionRecorder.h"
+#include "support/TestMain.h"
+
+#include "engine/ZVConvertVideoCommand.h"
+#include "engine/ZVConverterManager.h"
+#include "model/ZVSettings.h"
+#include "platform/AppTempFolder.h"
+#include "platform/ProcessFFmpegRunner.h"
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+using zvtest::ConsoleCapture;
+using zvtest::DrivenRunner;
+using zvtest::SessionRecorder;
+
+namespace {
+
+QJsonArray streamsOf(const QString &path, const QString &type)
+{
+    QJsonArray matching;
+    for (const QJsonValue stream : zvtest::probe(path).value("streams").toArray()) {
+        if (stream.toObject().value("codec_type").toString() == type)
+            matching << stream;
+    }
+    return matching;
+}
+
+// A task as the screens keep it, without probing.
+ZVTask plainTask(const QString &path, ZVTaskStatus status = ZVTaskStatus::Ready)
+{
+    ZVTask task;
+    task.id = QUuid::createUuid().toString();
+    task.originalUrl = QUrl::fromLocalFile(path);
+    task.media.url = task.originalUrl;
+    task.media.title = QFileInfo(path).completeBaseName();
+    task.status = status;
+    return task;
+}
+
+ZVTargetFormat mp4()
+{
+    ZVTargetFormat format;
+    format.type = ZVFormatType::VideoFormat;
+    format.videoFormat = "mp4";
+    format.videoRealEncoder = format.videoSelectedRealEncoder = "libx264";
+    format.audioRealEncoder = "aac";
+    return format;
+}
+
+// Mean brightness of the frame at half a second, 0 to 255.
+double meanBrightness(const QString &path)
+{
+    const zvtest::ToolResult frame = zvtest::runTool("ffmpeg",
+                                                     {"-v",
+                                                      "error",
+                                                      "-ss",
+                                                      "0.5",
+                                                      "-i",
+                                                      path,
+                                                      "-frames:v",
+                                                      "1",
+                                                      "-f",
+                                                      "rawvideo",
+                                                      "-pix_fmt",
+                                                      "gray",
+                                                      "-"});
+    if (!frame.ok() || frame.standardOutput.isEmpty())
+        return -1;
+    double sum = 0;
+    for (const char byte : frame.standardOutput)
+        sum += static_cast<unsigned char>(byte);
+    return sum / double(frame.standardOutput.size());
+}
+
+} // namespace
+
+class tst_ConvertVideo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_out = m_dir.filePath("out dir");
+        QDir().mkpath(m_out);
+        m_engine = std::make_unique<ZVConverterManager>(ZVConverterManager::defaultCatalogPath());
+        m_runner = std::make_shared<ProcessFFmpegRunner>();
+        m_engine->setFFmpegRunner(m_runner);
+        ZVSettings::setDefaultPreviewDuration(30);
+    }
+
+    // --- Output names, with the sessions held back ------------------------------------------
+
+    void namesAvoidOtherUnfinishedTasks()
+    {
+        auto driven = std::make_shared<DrivenRunner>();
+        m_engine->setFFmpegRunner(driven);
+        const QString folder = m_dir.filePath("names");
+        QDir().mkpath(folder);
+        m_engine->convertVideoTasks = {plainTask("/in/a.mov"),
+                                       plainTask("/in/a.mkv"),
+                                       plainTask("/in/b.avi", ZVTaskStatus::Completed)};
+        m_engine->convertVideoTasks[2].targetUrl = QUrl::fromLocalFile(folder + "/b.mp4");
+
+        ConsoleCapture console;
+        for (int i = 0; i < 2; ++i) {
+            const ZVTask task = m_engine->convertVideoTasks[i];
+            const qint64 id = m_engine->convertVideo(
+                    folder, i, task.media, mp4(), false, ZVTaskType::ConvertVideo, nullptr);
+            QCOMPARE(id, i + 1);
+            QCOMPARE(m_engine->convertVideoTasks[i].ffmpegSessionId, id);
+        }
+        // Neither output exists yet: the second name comes from the first task's target.
+        QCOMPARE(m_engine->convertVideoTasks[0].targetUrl, QUrl::fromLocalFile(folder + "/a.mp4"));
+        QCOMPARE(m_engine->convertVideoTasks[1].targetUrl,
+                 QUrl::fromLocalFile(folder + "/a(1).mp4"));
+        QCOMPARE(console.lines().filter("FFmpeg Command: ").size(), 2);
+        QVERIFY(console.lines().contains("FFmpeg Command: " + driven->commands.first().join(' ')));
+
+        // A finished task's output is not avoided by name, only by the file on disk.
+        QFile written(folder + "/b.mp4");
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.close();
+        const ZVTask finished = m_engine->convertVideoTasks[2];
+        m_engine->convertVideo(
+                folder, 2, finished.media, mp4(), false, ZVTaskType::ConvertVideo, nullptr);
+        QCOMPARE(m_engine->convertVideoTasks[2].targetUrl,
+                 QUrl::fromLocalFile(folder + "/b(1).mp4"));
+
+        // The task's own earlier target does not push it to another name.
+        m_engine->convertVideoTasks[0].targetUrl = QUrl::fromLocalFile(folder + "/a.mp4");
+        m_engine->convertVideo(folder,
+                               0,
+                               m_engine->convertVideoTasks[0].media,
+                               mp4(),
+                               false,
+                               ZVTaskType::ConvertVideo,
+                               nullptr);
+        QCOMPARE(m_engine->convertVideoTasks[0].targetUrl, QUrl::fromLocalFile(folder + "/a.mp4"));
+    }
+
+    void unfinishedTasksSkipsDoneAndSameSource()
+    {
+        const QList<ZVTask> tasks{plainTask("/in/x.mov", ZVTaskStatus::Running),
+                                  plainTask("/in/y.mov", ZVTaskStatus::Completed),
+                                  plainTask("/in/z.mov", ZVTaskStatus::Failed),
+                                  plainTask("/in/w.mov", ZVTaskStatus::Waiting),
+                                  plainTask("/in/v.mov", ZVTaskStatus::Previewing)};
+        QList<QUrl> left;
+        for (const ZVTask &task : ZVConvertVideoCommand::unfinishedTasks(tasks, "/in/w.mov"))
+            left << task.originalUrl;
+        QCOMPARE(left,
+                 QList<QUrl>({QUrl::fromLocalFile("/in/x.mov"), QUrl::fromLocalFile("/in/v.mov")}));
+    }
+
+    void indexOutsideTheListStartsNothing()
+    {
+        auto driven = std::make_shared<DrivenRunner>();
+        m_engine->setFFmpegRunner(driven);
+        SessionRecorder delegate;
+        m_engine->convertVideoTasks = {plainTask("/in/a.mov")};
+        const ZVMedia media = m_engine->convertVideoTasks[0].media;
+        QCOMPARE(m_engine->convertVideo(
+                         m_out, 1, media, mp4(), false, ZVTaskType::ConvertVideo, &delegate),
+                 -1);
+        QCOMPARE(m_engine->convertVideo(
+                         m_out, 0, media, mp4(), false, ZVTaskType::MergeVideo, &delegate),
+                 -1);
+        QVERIFY(driven->commands.isEmpty());
+        QVERIFY(delegate.events().isEmpty());
+    }
+
+    // --- The real ffmpeg -------------------------------------------------------------------
+
+    void conversionAndPreview()
+    {
+        const QString source = zvtest::makeVideo(m_dir.filePath("clip one.mkv"), 2);
+        QVERIFY(!source.isEmpty());
+        m_engine->convertVideoTasks
+                = {ZVTask(QUrl::fromLocalFile(source), ZVTaskType::ConvertVideo, *m_engine)};
+        const ZVTask task = m_engine->convertVideoTasks[0];
+        QVERIFY(task.media.video);
+
+        SessionRecorder delegate;
+        const qint64 id = m_engine->convertVideo(
+                m_out, 0, task.media, mp4(), false, ZVTaskType::ConvertVideo, &delegate);
+        QVERIFY(m_runner->waitUntilIdle(60000));
+        QCOMPARE(delegate.events().last(), QStringLiteral("finish %1").arg(id));
+        const QString target = m_engine->convertVideoTasks[0].targetUrl->toLocalFile();
+        QCOMPARE(target, m_out + "/clip one.mp4");
+        QCOMPARE(streamsOf(target, "video").first().toObject().value("codec_name"), "h264");
+        QCOMPARE(streamsOf(target, "audio").first().toObject().value("codec_name"), "aac");
+        QVERIFY(qAbs(zvtest::probeDuration(target) - 2) < 0.2);
+
+        // A preview of one second into the private folder; the target stays.
+        ZVSettings::setDefaultPreviewDuration(1);
+        delegate.clear();
+        const qint64 previewId = m_engine->convertVideo(
+                m_out, 0, task.media, mp4(), true, ZVTaskType::ConvertVideo, &delegate);
+        QVERIFY(m_runner->waitUntilIdle(60000));
+        QCOMPARE(m_engine->convertVideoTasks[0].ffmpegSessionId, previewId);
+        QCOMPARE(delegate.events().last(), QStringLiteral("finish %1").arg(previewId));
+        QCOMPARE(m_engine->convertVideoTasks[0].targetUrl->toLocalFile(), target);
+        const QString preview = m_engine->convertVideoTasks[0].previewUrl->toLocalFile();
+        QCOMPARE(QFileInfo(preview).absolutePath(), QDir(AppTempFolder::path()).absolutePath());
+        QVERIFY(qAbs(zvtest::probeDuration(preview) - 1) < 0.2);
+        // Progress of a preview is measured against its own length.
+        QVERIFY(delegate.progressReports().last().progress > 0.8);
+    }
+
+    void mergePartTakesTheFirstPartsFrameAndAudio()
+    {
+        const QString first = zvtest::makeVideo(
+                m_dir.filePath("first.mp4"), 1, {160, 120}, {"-ac", "1", "-ar", "22050"});
+        const QString second = zvtest::makeVideo(
+                m_dir.filePath("second.mov"), 1, {96, 128}, {"-ac", "2", "-ar", "48000"});
+        QVERIFY(!first.isEmpty() && !second.isEmpty());
+        m_engine->mergeVideoTasks
+                = {ZVTask(QUrl::fromLocalFile(first), ZVTaskType::MergeVideo, *m_engine),
+                   ZVTask(QUrl::fromLocalFile(second), ZVTaskType::MergeVideo, *m_engine)};
+        ZVTargetFormat format = mp4();
+        format.videoResolution = "";
+
+        SessionRecorder delegate;
+        const ZVTask part = m_engine->mergeVideoTasks[1];
+        const qint64 id = m_engine->convertVideo(
+                m_out, 1, part.media, format, false, ZVTaskType::MergeVideo, &delegate);
+        QVERIFY(m_runner->waitUntilIdle(60000));
+        QCOMPARE(delegate.events().last(), QStringLiteral("finish %1").arg(id));
+        const QString output = m_engine->mergeVideoTasks[1].targetUrl->toLocalFile();
+        QCOMPARE(QFileInfo(output).absolutePath(),
+                 QDir(m_engine->mergedVideoFolder()).absolutePath());
+        QCOMPARE(QFileInfo(output).suffix(), "mp4");
+        const QJsonObject video = streamsOf(output, "video").first().toObject();
+        QCOMPARE(video.value("width").toInt(), 160);
+        QCOMPARE(video.value("height").toInt(), 120);
+        const QJsonObject audio = streamsOf(output, "audio").first().toObject();
+        QCOMPARE(audio.value("sample_rate").toString(), "22050");
+        QCOMPARE(audio.value("channels").toInt(), 1);
+    }
+
+    void audioExtractionTakesTheChosenTrack()
+    {
+        // Two audio tracks told apart by their sample rates.
+        const QString source = zvtest::makeVideo(m_dir.filePath("two tracks.mkv"),
+                                                 1,
+                                                 {160, 120},
+                                                 {"-f",
+                                                  "lavfi",
+                                                  "-i",
+                                                  "sine=frequency=880:sample_rate=16000:duration=1",
+                                                  "-map",
+                                                  "0",
+                                                  "-map",
+                                                  "1",
+                                                  "-map",
+                                                  "2"});
+        QVERIFY(!source.isEmpty());
+        m_engine->convertVideoTasks
+                = {ZVTask(QUrl::fromLocalFile(source), ZVTaskType::ConvertVideo, *m_engine)};
+        m_engine->convertVideoTasks[0].media.video->selectedAudioTrack = 4; // track 2
+        const ZVMedia media = m_engine->convertVideoTasks[0].media;
+        QCOMPARE(media.video->audioTracks.size(), 2);
+
+        ZVTargetFormat audioFormat;
+        audioFormat.type = ZVFormatType::AudioFormat;
+        audioFormat.audioFormat = "m4a";
+        audioFormat.audioRealEncoder = "aac";
+        SessionRecorder delegate;
+        // A preview asked for still gives the whole audio file in the target folder.
+        const qint64 id = m_engine->convertVideo(
+                m_out, 0, media, audioFormat, true, ZVTaskType::ConvertVideo, &delegate);
+        QVERIFY(m_runner->waitUntilIdle(60000));
+        QCOMPARE(delegate.events().last(), QStringLiteral("finish %1").arg(id));
+        QVERIFY(!m_engine->convertVideoTasks[0].previewUrl);
+        const QString output = m_engine->convertVideoTasks[0].targetUrl->toLocalFile();
+        QCOMPARE(output, m_out + "/two tracks.m4a");
+        QVERIFY(streamsOf(output, "video").isEmpty());
+        const QJsonArray audio = streamsOf(output, "audio");
+        QCOMPARE(audio.size(), 1);
+        QCOMPARE(audio.first().toObject().value("sample_rate").toString(), "16000");
+
+        // The same choice in a conversion keeps only that track.
+        const qint64 convertId = m_engine->convertVideo(
+                m_out, 0, media, mp4(), false, ZVTaskType::ConvertVideo, &delegate);
+        QVERIFY(m_runner->waitUntilIdle(60000));
+        QCOMPARE(delegate.events().last(), QStringLiteral("finish %1").arg(convertId));
+        const QJsonArray converted
+                = streamsOf(m_engine->convertVideoTasks[0].targetUrl->toLocalFile(), "audio");
+        QCOMPARE(converted.size(), 1);
+        QCOMPARE(converted.first().toObject().value("sample_rate").toString(), "16000");
+    }
+
+    void textSubtitleIsBurntIn()
+    {
+        // Black picture: white subtitle text shows as brightness.
+        const QString source = m_dir.filePath("dark.mp4");
+        QVERIFY(zvtest::runTool("ffmpeg",
+                                {"-v",
+                                 "error",
+                                 "-f",
+                                 "lavfi",
+                                 "-i",
+                                 "color=c=black:size=160x120:rate=25:duration=1",
+                                 "-f",
+                                 "lavfi",
+                                 "-i",
+                                 "sine=duration=1",
+                                 "-c:v",
+                                 "libx264",
+                                 source})
+                        .ok());
+        const QString srt = m_dir.filePath("it's [dark]; really.srt");
+        QFile file(srt);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1\n00:00:00,000 --> 00:00:01,000\nWWWWWWWW\nWWWWWWWW\n");
+        file.close();
+
+        m_engine->convertVideoTasks
+                = {ZVTask(QUrl::fromLocalFile(source), ZVTaskType::ConvertVideo, *m_engine)};
+        ZVVideo &video = *m_engine->convertVideoTasks[0].media.video;
+        video.externalSubs = {ZVSubtitle{"dark", false, false, srt}};
+        video.selectedSubtitleTrack = 2; // the first file after "none" and the separator
+        const ZVMedia media = m_engine->convertVideoTasks[0].media;
+
+        SessionRecorder delegate;
+        const qint64 id = m_engine->convertVideo(
+                m_out, 0, media, mp4(), false, ZVTaskType::ConvertVideo, &delegate);
+        QVERIFY(m_runner->waitUntilIdle(60000));
+        QCOMPARE(delegate.events().last(), QStringLiteral("finish %1").arg(id));
+        const QString output = m_engine->convertVideoTasks[0].targetUrl->toLocalFile();
+        QVERIFY(streamsOf(output, "subtitle").isEmpty());
+        QVERIFY2(meanBrightness(output) > meanBrightness(source) + 3,
+                 qPrintable(QString::number(meanBrightness(output))));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_out;
+    std::unique_ptr<ZVConverterManager> m_engine;
+    std::shared_ptr<ProcessFFmpegRunner> m_runner;
+};
+
+ZV_TEST_MAIN(tst_ConvertVideo)
+#include "tst_ConvertVideo.moc"

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "kit/BackgroundNSView.h"
+#include "kit/FlatButton.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QBoxLayout;
+class QWidget;
+
+// Decides at confirmation whether the task an overlay was opened for still exists.
+using ZVTaskExists = std::function<bool(const QString &taskId)>;
+
+// The controller of an overlay that covers its host view: a dimmed backdrop with a rounded centre
+// panel. The view is made on first use and kept; showing it pins it to the host's edges, closing
+// takes it out of the host again. The opener keeps the controller and shows it again later.
+class ZVOverlayController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ZVOverlayController(QObject *parent = nullptr);
+    ~ZVOverlayController() override;
+
+    // The overlay; made (and set up by viewDidLoad) on first use.
+    QWidget *view();
+    bool isViewLoaded() const { return !m_view.isNull(); }
+    // Runs viewWillAppear, then adds the view over the whole host.
+    void showIn(QWidget *host);
+    bool isShown() const;
+    // Takes the view out of its host; the controller stays.
+    void removeFromSuperview();
+
+    QWidget *backgroundView() const { return m_view; }
+    BackgroundNSView *centerView() const { return m_centerView; }
+    FlatButton *confirmButton() const { return m_confirmButton; }
+    FlatButton *cancelButton() const { return m_cancelButton; }
+
+protected:
+    // Builds the panel's content into the layout of centerView.
+    virtual void buildContent(QBoxLayout *panel) = 0;
+    virtual void viewDidLoad() {}
+    virtual void viewWillAppear() {}
+
+    // The confirm and cancel buttons at the bottom of the panel, wired to the given slots.
+    template<typename T>
+    void addButtonRow(QBoxLayout *panel, T *receiver, void (T::*confirm)(), void (T::*cancel)())
+    {
+        makeButtonRow(panel);
+        connect(m_confirmButton, &FlatButton::clicked, receiver, confirm);
+        connect(m_cancelButton, &FlatButton::clicked, receiver, cancel);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void makeButtonRow(QBoxLayout *panel);
+    void loadView();
+
+    QPointer<QWidget> m_view;
+    QPointer<BackgroundNSView> m_centerView;
+    QPointer<QWidget> m_host;
+    QPointer<FlatButton> m_confirmButton;
+    QPointer<FlatButton> m_cancelButton;
+};

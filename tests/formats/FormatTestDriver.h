@@ -1,0 +1,95 @@
+#pragma once
+
+// Drives the picker and editors through real input events and records what they announce.
+
+#include "model/ZVNotifications.h"
+#include "model/ZVTargetFormat.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include "kit/ZVSegmentCell.h"
+
+namespace zvtest {
+
+struct Announcement
+{
+    QString name;
+    QVariant object;
+    ZVTargetFormat format() const { return object.value<ZVTargetFormat>(); }
+};
+
+// Records the format announcements (the group-list chatter of the picker is left out).
+class AnnouncementRecorder : public QObject
+{
+public:
+    AnnouncementRecorder()
+    {
+        connect(&ZVNotificationCenter::defaultCenter(),
+                &ZVNotificationCenter::posted,
+                this,
+                [this](const QString &name, const QVariant &object) {
+                    if (!name.contains(QLatin1String("GroupChanged")))
+                        list.append({name, object});
+                });
+    }
+    QList<Announcement> list;
+};
+
+inline void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+inline void click(QAbstractButton *button)
+{
+    QVERIFY(button && button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    settle();
+}
+
+inline void clickRow(QListWidget *list, int row)
+{
+    QListWidgetItem *item = list->item(row);
+    QVERIFY(item);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    settle();
+}
+
+inline void clickSegment(ZVSegmentCell *segments, int segment)
+{
+    QTest::mouseClick(
+            segments, Qt::LeftButton, {}, segments->segmentFrame(segment).center().toPoint());
+    settle();
+}
+
+// Picks an item the way a keyboard user does, so that the pop-up reports it as the user's choice.
+inline void choose(QComboBox *box, int index)
+{
+    QVERIFY(box && box->isVisible());
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->currentIndex(), index);
+    settle();
+}
+
+// Types into a field and ends its editing as leaving it with Return does.
+inline void typeInto(QLineEdit *field, const QString &text)
+{
+    QVERIFY(field && field->isVisible());
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+}
+
+} // namespace zvtest

@@ -1,6 +1,7 @@
 #include "formats/FormatRightMenuTable.h"
 
 #include "formats/FormatRowDelegate.h"
+#include "formats/ZVAudioSettingsControls.h"
 
 namespace {
 
@@ -67,10 +68,9 @@ void FormatRightMenuTable::selectionDidChange()
 
 QString FormatRightMenuTable::nameText(ZVFormatType kind, const ZVTargetFormat &preset)
 {
-    const QString name = qtTrId(preset.name.toUtf8().constData());
     if (kind == ZVFormatType::SocialFormat)
-        return name;
-    return preset.group + QLatin1Char(' ') + name;
+        return qtTrId(preset.name.toUtf8().constData());
+    return ZVAudioSettingsControls::presetTitle(preset);
 }
 
 QStringList FormatRightMenuTable::detailTexts(ZVFormatType kind, const ZVTargetFormat &preset)

@@ -29,12 +29,6 @@ SelectFormatVC::SelectFormatVC(bool isGeneralSelection, QObject *parent)
     , m_isGeneralSelection(isGeneralSelection)
 {}
 
-void SelectFormatVC::setTask(const QString &taskId, ZVTaskExists exists)
-{
-    m_taskId = taskId;
-    m_taskExists = std::move(exists);
-}
-
 void SelectFormatVC::buildContent(QBoxLayout *panel)
 {
     centerView()->setMinimumSize(720, 480);
@@ -151,20 +145,11 @@ void SelectFormatVC::didSelectFormat(const std::optional<ZVTargetFormat> &format
 
 void SelectFormatVC::confirmSelection()
 {
-    // A row's task that went away while the picker was open gets nothing, and no other task does.
-    const bool taskGone
-            = !m_isGeneralSelection && m_taskId && m_taskExists && !m_taskExists(*m_taskId);
-    if (m_selectedFormat && !taskGone) {
+    if (m_selectedFormat) {
         const bool audio = m_selectedFormat->type == ZVFormatType::AudioFormat
                            && m_mediaType == ZVMediaType::Audio;
-        QString name;
-        if (audio)
-            name = m_isGeneralSelection ? ZVNotificationName::AudioGeneralFormatEdited
-                                        : ZVNotificationName::AudioFormatEdited;
-        else
-            name = m_isGeneralSelection ? ZVNotificationName::VideoGeneralFormatEdited
-                                        : ZVNotificationName::VideoFormatEdited;
-        ZVNotificationCenter::defaultCenter().post(name, QVariant::fromValue(*m_selectedFormat));
+        const QString name = editedNotification(audio, m_isGeneralSelection);
+        announce(name, m_selectedFormat);
     }
     removeFromSuperview();
 }

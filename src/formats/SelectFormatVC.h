@@ -42,11 +42,6 @@ public:
     void setCurrentSelectedFormatType(ZVFormatType type) { m_currentSelectedFormatType = type; }
     std::optional<ZVTargetFormat> selectedFormat() const { return m_selectedFormat; }
 
-    // The one task a row opened the picker for. The choice is announced only while exists()
-    // still finds that task; the screen applies it to the task with this id.
-    void setTask(const QString &taskId, ZVTaskExists exists);
-    std::optional<QString> taskId() const { return m_taskId; }
-
     QStackedWidget *formatTypeTabView() const { return m_formatTypeTabView; }
     ZVSegmentCell *formatTypeSegment() const { return m_formatTypeSegment; }
     VideoFormatView *videoFormatView() const { return m_videoFormatView; }
@@ -81,6 +76,4 @@ private:
     bool m_isMerge = false;
     ZVFormatType m_currentSelectedFormatType = ZVFormatType::VideoFormat;
     std::optional<ZVTargetFormat> m_selectedFormat;
-    std::optional<QString> m_taskId;
-    ZVTaskExists m_taskExists;
 };

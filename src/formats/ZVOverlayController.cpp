@@ -1,10 +1,12 @@
 #include "formats/ZVOverlayController.h"
 
 #include "kit/BackgroundNSView.h"
+#include "model/ZVNotifications.h"
 #include "platform/NamedColors.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 ZVOverlayController::ZVOverlayController(QObject *parent)
@@ -108,4 +110,39 @@ bool ZVOverlayController::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_host && event->type() == QEvent::Resize && m_view)
         m_view->setGeometry(m_host->rect());
     return QObject::eventFilter(watched, event);
+}
+
+void ZVOverlayController::setTask(const QString &taskId, ZVTaskExists exists)
+{
+    m_taskId = taskId;
+    m_taskExists = std::move(exists);
+}
+
+void ZVOverlayController::announce(const QString &name,
+                                   const std::optional<ZVTargetFormat> &format) const
+{
+    if (m_taskId && m_taskExists && !m_taskExists(*m_taskId))
+        return;
+    ZVNotificationCenter::defaultCenter().post(name,
+                                               format ? QVariant::fromValue(*format) : QVariant());
+}
+
+QLabel *ZVOverlayController::makeTitleLabel()
+{
+    auto *label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    QFont title = label->font();
+    title.setPointSizeF(title.pointSizeF() * 15.0 / 13.0);
+    title.setWeight(QFont::DemiBold);
+    label->setFont(title);
+    return label;
+}
+
+QString ZVOverlayController::editedNotification(bool audio, bool general)
+{
+    if (audio)
+        return general ? ZVNotificationName::AudioGeneralFormatEdited
+                       : ZVNotificationName::AudioFormatEdited;
+    return general ? ZVNotificationName::VideoGeneralFormatEdited
+                   : ZVNotificationName::VideoFormatEdited;
 }

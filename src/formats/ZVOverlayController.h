@@ -2,14 +2,17 @@
 
 #include "kit/BackgroundNSView.h"
 #include "kit/FlatButton.h"
+#include "model/ZVTargetFormat.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QBoxLayout;
+class QLabel;
 class QWidget;
 
 // Decides at confirmation whether the task an overlay was opened for still exists.
@@ -34,6 +37,11 @@ public:
     // Takes the view out of its host; the controller stays.
     void removeFromSuperview();
 
+    // The one task a row opened the overlay for. Its edit is announced only while exists()
+    // still finds that task; the screen applies it to the task with this id.
+    void setTask(const QString &taskId, ZVTaskExists exists);
+    std::optional<QString> taskId() const { return m_taskId; }
+
     QWidget *backgroundView() const { return m_view; }
     BackgroundNSView *centerView() const { return m_centerView; }
     FlatButton *confirmButton() const { return m_confirmButton; }
@@ -55,6 +63,13 @@ protected:
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The announcement of an edited preset: for audio or video tasks, for one task or for all.
+    static QString editedNotification(bool audio, bool general);
+    // Posts the edited format, unless the overlay serves one task that no longer exists: that
+    // edit is dropped, so that no other task receives it.
+    void announce(const QString &name, const std::optional<ZVTargetFormat> &format) const;
+    // The preset's group and localised name in the title font.
+    static QLabel *makeTitleLabel();
 
 private:
     void makeButtonRow(QBoxLayout *panel);
@@ -65,4 +80,6 @@ private:
     QPointer<QWidget> m_host;
     QPointer<FlatButton> m_confirmButton;
     QPointer<FlatButton> m_cancelButton;
+    std::optional<QString> m_taskId;
+    ZVTaskExists m_taskExists;
 };

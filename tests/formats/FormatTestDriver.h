@@ -6,6 +6,7 @@
 #include "model/ZVTargetFormat.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -68,14 +69,18 @@ inline void clickSegment(ZVSegmentCell *segments, int segment)
     settle();
 }
 
-// Picks an item the way a keyboard user does, so that the pop-up reports it as the user's choice.
+// Opens the pop-up and clicks the item, so that the box reports it as the user's choice.
 inline void choose(QComboBox *box, int index)
 {
     QVERIFY(box && box->isVisible());
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_Home);
-    for (int i = 0; i < index; ++i)
-        QTest::keyClick(box, Qt::Key_Down);
+    box->showPopup();
+    QAbstractItemView *list = box->view();
+    QTRY_VERIFY(list->isVisible());
+    const QModelIndex item = list->model()->index(index, box->modelColumn(), list->rootIndex());
+    list->scrollTo(item);
+    const QPoint at = list->visualRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(!list->isVisible());
     QCOMPARE(box->currentIndex(), index);
     settle();
 }

@@ -1,6 +1,7 @@
 #include "engine/ZVConverterManager.h"
 
 #include "engine/ZVMediaProber.h"
+#include "engine/ZVSizeRules.h"
 #include "platform/ProcessFFmpegRunner.h"
 
 #include "platform/AppTempFolder.h"
@@ -82,7 +83,8 @@ void ZVConverterManager::loadFormats()
 
     QStringList summary;
     for (auto it = formatTemplateDict.cbegin(); it != formatTemplateDict.cend(); ++it)
-        summary << it.key() + QLatin1Char('(') + QString::number(it.value().size()) + QLatin1Char(')');
+        summary << it.key() + QLatin1Char('(') + QString::number(it.value().size())
+                           + QLatin1Char(')');
     summary.sort();
     Console::line(QStringLiteral("Format templates: "), summary.join(QLatin1Char(' ')));
 }
@@ -103,6 +105,21 @@ std::optional<ZVTargetFormat> ZVConverterManager::findFormat(const QString &grou
     if (m_defaultFormat.device.contains(group))
         return findInGroup(m_defaultFormat.device.value(group), id);
     return std::nullopt;
+}
+
+std::optional<qint64>
+ZVConverterManager::estimateCompressBitRate(const ZVMedia &media,
+                                            const std::optional<QSizeF> &targetSize,
+                                            const std::optional<qint64> &targetFrameRate) const
+{
+    return ZVSizeRules::estimateCompressBitRate(
+            ZVSizeRules::sourceVideo(media), targetSize, targetFrameRate);
+}
+
+std::optional<QString>
+ZVConverterManager::defaultCompressResolution(bool isVertical, double width, double height) const
+{
+    return ZVSizeRules::defaultCompressResolution(isVertical, width, height);
 }
 
 // --- FFmpeg runner, probing and thumbnails ---------------------------------------------------

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "model/ZVDefaultFormat.h"
-#include "model/ZVMediaProbing.h"
 #include "model/ZVTargetFormat.h"
+#include "model/ZVTaskLists.h"
+#include "model/ZVTaskServices.h"
 #include "platform/FFmpegRunner.h"
 
 #include <QObject>
@@ -14,9 +15,9 @@
 
 class ZVMediaProber;
 
-// The conversion engine: the preset catalogue, and (as the engine grows) the task lists, probing,
-// the command-line builders and the FFmpeg sessions.
-class ZVConverterManager : public QObject, public ZVMediaProbing
+// The conversion engine: the preset catalogue, the task lists of the screens (ZVTaskLists),
+// probing, and (as the engine grows) the command-line builders and the FFmpeg sessions.
+class ZVConverterManager : public QObject, public ZVTaskLists, public ZVTaskServices
 {
     Q_OBJECT
 public:
@@ -41,7 +42,16 @@ public:
     QString mergedVideoFolder() const;
 
     void loadFormats();
-    std::optional<ZVTargetFormat> findFormat(const QString &group, const QString &id) const;
+    std::optional<ZVTargetFormat> findFormat(const QString &group,
+                                             const QString &id) const override;
+
+    // The size rules for a new compress task.
+    std::optional<qint64>
+    estimateCompressBitRate(const ZVMedia &media,
+                            const std::optional<QSizeF> &targetSize,
+                            const std::optional<qint64> &targetFrameRate) const override;
+    std::optional<QString>
+    defaultCompressResolution(bool isVertical, double width, double height) const override;
 
     // --- FFmpeg runner, probing and thumbnails -------------------------------------------------
     // The runner every FFmpeg and FFprobe command goes through; replaced by tests before use.

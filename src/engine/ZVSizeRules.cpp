@@ -130,6 +130,14 @@ std::pair<float, float> displayedSides(bool isVertical, double width, double hei
 
 } // namespace
 
+std::optional<SourceVideo> sourceVideo(const ZVMedia &media)
+{
+    if (!media.video)
+        return std::nullopt;
+    const ZVVideo &video = *media.video;
+    return SourceVideo{video.videoResolution, video.frameRate, video.bitRate, video.encoder};
+}
+
 std::optional<QSizeF>
 targetSize(const std::optional<QString> &sizeText, bool isVertical, double width, double height)
 {

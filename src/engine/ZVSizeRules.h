@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ZVEncodingChoices.h"
+#include "model/ZVMedia.h"
 
 #include <QSizeF>
 #include <QString>
@@ -21,6 +22,9 @@ struct SourceVideo
     qint64 bitRate = 0;                    // bits per second of the whole file, 0 when unknown
     QString encoder;                       // source video codec name
 };
+
+// What the rules read of a media's video; none for a media without video.
+std::optional<SourceVideo> sourceVideo(const ZVMedia &media);
 
 // The output frame of a conversion: the chosen text's longer side on the displayed source's
 // longer side, the other side following the source's aspect, both even.

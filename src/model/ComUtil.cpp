@@ -1,9 +1,32 @@
 #include "model/ComUtil.h"
 
+#include "model/ServiceSettings.h"
+#include "model/ZVBookMarkCacher.h"
+#include "model/ZVDefaults.h"
+#include "model/ZVSettings.h"
+#include "model/ZVTask.h"
+#include "model/ZVTaskLists.h"
+#include "platform/AppLauncher.h"
+#include "platform/Console.h"
+#include "platform/DesktopNotifier.h"
+#include "platform/DeviceId.h"
+#include "platform/FolderChooser.h"
+#include "platform/UsageRecorder.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonObject>
+#include <QLocale>
 #include <QMimeDatabase>
+#include <QPointer>
+#include <QSysInfo>
+#include <QThread>
+#include <QTimer>
+#include <QUrlQuery>
 
+#include <algorithm>
 #include <cmath>
 
 const QStringList &ComUtil::videoExtensions()
@@ -92,4 +115,366 @@ QString ComUtil::formatDuration(float seconds)
     if (hours != 0)
         return QString::asprintf("%02lld:%02lld:%02lld", hours, minutes, secs);
     return QString::asprintf("%02lld:%02lld", minutes, secs);
+}
+
+namespace {
+
+// The services in use; each default is made on first use.
+struct Services
+{
+    FolderChooser *folderChooser = nullptr;
+    QPointer<DesktopNotifier> notifier;
+    AppLauncher *launcher = nullptr;
+    QPointer<HttpClient> httpClient;
+    std::optional<DeviceId> deviceId;
+    UsageRecorder *usageRecorder = nullptr;
+};
+
+Services &services()
+{
+    static Services instance;
+    return instance;
+}
+
+DesktopNotifier *notifier()
+{
+    Services &s = services();
+    if (!s.notifier) {
+        // Its replies are handled on the main thread, whoever posts first.
+        s.notifier = new DesktopNotifier(QDBusConnection::sessionBus());
+        if (QCoreApplication::instance())
+            s.notifier->moveToThread(QCoreApplication::instance()->thread());
+    }
+    return s.notifier;
+}
+
+AppLauncher &launcher()
+{
+    static AppLauncher platformLauncher;
+    return services().launcher ? *services().launcher : platformLauncher;
+}
+
+HttpClient &httpClient()
+{
+    Services &s = services();
+    if (!s.httpClient)
+        s.httpClient = new HttpClient(QCoreApplication::instance());
+    return *s.httpClient;
+}
+
+bool isWritableFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isDir() && info.isWritable();
+}
+
+} // namespace
+
+std::optional<QUrl> ComUtil::grantFolderAccess(const QString &folderPath)
+{
+    const QUrl url = QUrl::fromLocalFile(folderPath);
+    if (!folderPath.isEmpty() && QFileInfo::exists(folderPath)
+        && ZVBookMarkCacher::shared().startAccessing(url, true))
+        return url;
+
+    std::optional<QString> chosen;
+    if (FolderChooser *chooser = services().folderChooser) {
+        chosen = chooser->chooseFolder({folderPath,
+                                        qtTrId("Preference.Folder.DefaultTargetFolder"),
+                                        qtTrId("Preference.General.Grant.Prompt")});
+    }
+    if (!chosen || chosen->isEmpty()) {
+        Console::line(QStringLiteral("Not grant permission"));
+        return std::nullopt;
+    }
+    // A grant cannot make a folder writable here; handing it back would only fail later.
+    if (!isWritableFolder(*chosen)) {
+        Console::line(QStringLiteral("The chosen folder cannot be written: "), *chosen);
+        return std::nullopt;
+    }
+    const QUrl chosenUrl = QUrl::fromLocalFile(QDir::cleanPath(*chosen));
+    ZVBookMarkCacher::shared().addBookmarks({chosenUrl});
+    return chosenUrl;
+}
+
+void ComUtil::setFolderChooser(FolderChooser *chooser)
+{
+    services().folderChooser = chooser;
+}
+
+void ComUtil::postLocalNotification(const QString &title, const QString &body)
+{
+    DesktopNotifier *desktop = notifier();
+    auto post = [desktop, title, body] {
+        if (!desktop->isAllowed())
+            return;
+        Console::line(QStringLiteral("send notification: ") + title + QStringLiteral(": ") + body);
+        QTimer::singleShot(1000, desktop, [desktop, title, body] {
+            desktop->notify(title, body, [](const QString &error) {
+                Console::line(QStringLiteral("send notification error: "), error);
+            });
+        });
+    };
+    if (QThread::currentThread() == desktop->thread())
+        post();
+    else
+        QMetaObject::invokeMethod(desktop, post, Qt::QueuedConnection);
+}
+
+void ComUtil::setDesktopNotifier(DesktopNotifier *notifier)
+{
+    services().notifier = notifier;
+}
+
+CompanionPlayerEditions ComUtil::isCompanionPlayerInstalled()
+{
+    CompanionPlayerEditions editions;
+    if (launcher().desktopEntryPath(ServiceSettings::companionPlayerProEntryId()))
+        editions.pro = true;
+    else if (launcher().desktopEntryPath(ServiceSettings::companionPlayerEntryId()))
+        editions.standard = true;
+    else if (launcher().desktopEntryPath(ServiceSettings::companionPlayerWebsiteEntryId()))
+        editions.website = true;
+    editions.installed = editions.pro || editions.standard || editions.website;
+    return editions;
+}
+
+void ComUtil::openInCompanionPlayer(bool standard, bool pro, bool website, const QUrl &fileUrl)
+{
+    if (!standard && !pro && !website) {
+        const QUrl page = companionPlayerStoreURL();
+        if (page.scheme() != QLatin1String("https")) {
+            Console::line(QStringLiteral("Store page is not https: "), page.toDisplayString());
+            return;
+        }
+        launcher().openUrl(page);
+        return;
+    }
+    const QString entryId = pro        ? ServiceSettings::companionPlayerProEntryId()
+                            : standard ? ServiceSettings::companionPlayerEntryId()
+                                       : ServiceSettings::companionPlayerWebsiteEntryId();
+    const std::optional<QString> entry = launcher().desktopEntryPath(entryId);
+    if (!entry) {
+        Console::line(QStringLiteral("Companion player not found: "), entryId);
+        return;
+    }
+    if (!fileUrl.isLocalFile()) {
+        Console::line(QStringLiteral("Companion player opens local files only: "),
+                      fileUrl.toDisplayString());
+        return;
+    }
+    if (!launcher().launch(*entry, {fileUrl.toLocalFile()}))
+        Console::line(QStringLiteral("Companion player could not be started: "), *entry);
+}
+
+void ComUtil::setAppLauncher(AppLauncher *launcher)
+{
+    services().launcher = launcher;
+}
+
+void ComUtil::sendFirstLaunchReport()
+{
+    if (ZVDefaults::readBool(SettingsKey::HasSendFirstInstallGAEvent, false))
+        return;
+    const QUrl url(ServiceSettings::reportServer() + QStringLiteral("/api/app/launch"));
+    httpClient().postForm(url, firstLaunchReportFields(), nullptr, &handleLaunchReportResponse);
+}
+
+void ComUtil::handleLaunchReportResponse(const HttpReply &reply)
+{
+    if (!reply.ok || !reply.json) {
+        const QString error = reply.ok ? QStringLiteral("the reply is not JSON") : reply.errorText;
+        Console::line(QStringLiteral("sendFirstInstallGAEvent Failed: "), error);
+        return;
+    }
+    if (!reply.json->isObject()) {
+        Console::line(QStringLiteral("sendFirstInstallGAEvent Failed"));
+        return;
+    }
+    if (HttpClient::integralNumber(reply.json->toObject().value(QStringLiteral("code"))) != 0) {
+        Console::line(QStringLiteral("sendFirstInstallGAEvent Failed"));
+        return;
+    }
+    Console::line(QStringLiteral("sendFirstInstallGAEvent Succeed"));
+    ZVDefaults::writeBool(true, SettingsKey::HasSendFirstInstallGAEvent);
+}
+
+HttpFields ComUtil::firstLaunchReportFields()
+{
+    const QString sku = QGuiApplication::desktopFileName();
+    QString deviceGuid = hardwareUUID().value_or(QString());
+    if (deviceGuid.isEmpty())
+        deviceGuid = ZVDefaults::readString(SettingsKey::AnalyticsUserId).value_or(QString());
+    return {
+            {QStringLiteral("sku"), sku.isEmpty() ? QStringLiteral("app.converter.website") : sku},
+            {QStringLiteral("appName"), appDisplayName()},
+            {QStringLiteral("countryCode"), regionCode()},
+            {QStringLiteral("languageCode"), languageCode().value_or(QStringLiteral("en"))},
+            {QStringLiteral("appVersion"), appVersion()},
+            {QStringLiteral("deviceGuid"), deviceGuid},
+            {QStringLiteral("osVersion"), QSysInfo::prettyProductName()},
+    };
+}
+
+void ComUtil::setHttpClient(HttpClient *client)
+{
+    services().httpClient = client;
+}
+
+void ComUtil::setDeviceId(const DeviceId &deviceId)
+{
+    services().deviceId = deviceId;
+}
+
+QString ComUtil::appVersion()
+{
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QStringLiteral("1.0") : version;
+}
+
+QString ComUtil::appDisplayName()
+{
+    const QString name = QGuiApplication::applicationDisplayName();
+    return name.isEmpty() ? QStringLiteral("Zorvane") : name;
+}
+
+std::optional<QString> ComUtil::hardwareUUID()
+{
+    const std::optional<DeviceId> &configured = services().deviceId;
+    return configured ? configured->value() : DeviceId().value();
+}
+
+QString ComUtil::regionCode()
+{
+    const QLocale::Territory territory = QLocale().territory();
+    if (territory == QLocale::AnyTerritory)
+        return QStringLiteral("unknown");
+    const QString code = QLocale::territoryToCode(territory).toLower();
+    return code.isEmpty() ? QStringLiteral("unknown") : code;
+}
+
+std::optional<QString> ComUtil::languageCode()
+{
+    const QLocale::Language language = QLocale().language();
+    if (language == QLocale::C || language == QLocale::AnyLanguage)
+        return std::nullopt;
+    return QLocale::languageToCode(language);
+}
+
+QString ComUtil::supportURL()
+{
+    return websiteURL() + QStringLiteral("/support/");
+}
+
+QString ComUtil::websiteURL()
+{
+    return regionCode() == QLatin1String("cn") ? ServiceSettings::websiteChina()
+                                               : ServiceSettings::website();
+}
+
+QUrl ComUtil::companionPlayerStoreURL()
+{
+    QUrl page(ServiceSettings::companionPlayerStorePage());
+    QUrlQuery query(page);
+    query.addQueryItem(QStringLiteral("ct"), QStringLiteral("convert_play_preview"));
+    page.setQuery(query);
+    return page;
+}
+
+QStringList ComUtil::feedbackRecipients()
+{
+    return {ServiceSettings::supportEmail()};
+}
+
+const QString &ComUtil::feedbackMailBody()
+{
+    static const QString body = QStringLiteral("\n\n\n") + QString(30, QLatin1Char('-'))
+                                + QStringLiteral("\nApp Version: ") + appVersion()
+                                + QStringLiteral("\nSystem Version: ")
+                                + QSysInfo::prettyProductName() + QStringLiteral("\nRegion: ")
+                                + regionCode();
+    return body;
+}
+
+QUrl ComUtil::feedbackMailURL(const QString &subject)
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(feedbackRecipients().join(QLatin1Char(',')), QUrl::DecodedMode);
+    url.setQuery(QString::fromLatin1(
+                         HttpClient::encodeFields({{QStringLiteral("subject"), subject},
+                                                   {QStringLiteral("body"), feedbackMailBody()}})),
+                 QUrl::StrictMode);
+    return url;
+}
+
+QStringList &ComUtil::disabledAnalyticsEvents()
+{
+    static QStringList names;
+    return names;
+}
+
+void ComUtil::trackEvent(const QString &name, const QMap<QString, QString> &properties)
+{
+    if (disabledAnalyticsEvents().contains(name))
+        return;
+    usageRecorder().trackEvent(name, properties);
+}
+
+UsageRecorder &ComUtil::usageRecorder()
+{
+    static UsageRecorder platformRecorder;
+    return services().usageRecorder ? *services().usageRecorder : platformRecorder;
+}
+
+void ComUtil::setUsageRecorder(UsageRecorder *recorder)
+{
+    services().usageRecorder = recorder;
+}
+
+// --- Task queries ------------------------------------------------------------------------------
+
+namespace {
+
+qsizetype runningCount(const QList<ZVTask> &tasks)
+{
+    return std::count_if(tasks.cbegin(), tasks.cend(), [](const ZVTask &task) {
+        return task.status == ZVTaskStatus::Running;
+    });
+}
+
+} // namespace
+
+qsizetype ComUtil::runningVideoTaskCount(const ZVTaskLists &lists)
+{
+    return runningCount(lists.convertVideoTasks) + runningCount(lists.compressVideoTasks);
+}
+
+qsizetype ComUtil::runningAudioTaskCount(const ZVTaskLists &lists)
+{
+    return runningCount(lists.convertAudioTasks);
+}
+
+std::optional<qsizetype> ComUtil::firstWaitingTaskIndex(const QList<ZVTask> &tasks)
+{
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        if (tasks.at(i).status == ZVTaskStatus::Waiting)
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<qsizetype> ComUtil::firstWaitingConvertVideoTaskIndex(const ZVTaskLists &lists)
+{
+    return firstWaitingTaskIndex(lists.convertVideoTasks);
+}
+
+std::optional<qsizetype> ComUtil::firstWaitingCompressVideoTaskIndex(const ZVTaskLists &lists)
+{
+    return firstWaitingTaskIndex(lists.compressVideoTasks);
+}
+
+std::optional<qsizetype> ComUtil::firstWaitingConvertAudioTaskIndex(const ZVTaskLists &lists)
+{
+    return firstWaitingTaskIndex(lists.convertAudioTasks);
 }

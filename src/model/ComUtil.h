@@ -1,11 +1,39 @@
 #pragma once
 
+#include "platform/HttpClient.h"
+
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
-// Static helpers shared by the screens and the media model.
+#include <optional>
+
+class AppLauncher;
+class DesktopNotifier;
+class DeviceId;
+class FolderChooser;
+class UsageRecorder;
+
+// Which edition of the companion media player is installed; at most one edition is set, and
+// installed is set exactly when one is.
+struct CompanionPlayerEditions
+{
+    bool installed = false;
+    bool standard = false;
+    bool pro = false;
+    bool website = false;
+    bool operator==(const CompanionPlayerEditions &) const = default;
+};
+
+// Static helpers shared by the screens, the media model and the shell, and the bridge to the
+// world outside the windows. The services they use
+// are the platform's own unless the application or a test installs others (not owned; they must
+// outlive their use, and live on the main thread).
+class ZVTaskLists;
+struct ZVTask;
+
 class ComUtil
 {
 public:
@@ -24,4 +52,61 @@ public:
 
     // "mm:ss", or "hh:mm:ss" from one hour; non-finite or out-of-range seconds give "00:00".
     static QString formatDuration(float seconds);
+
+    // Folder access: the folder's URL when it may be written, else the user is asked. Nothing
+    // when the user declines or picks a folder that cannot be written. Main thread.
+    static std::optional<QUrl> grantFolderAccess(const QString &folderPath);
+    static void setFolderChooser(FolderChooser *chooser);
+
+    // A desktop notification one second from now, when the desktop allows them. Any thread.
+    static void postLocalNotification(const QString &title, const QString &body);
+    static void setDesktopNotifier(DesktopNotifier *notifier);
+
+    // The companion player: its editions are looked for as pro, standard, website.
+    static CompanionPlayerEditions isCompanionPlayerInstalled();
+    // Opens the file in the edition set (pro before standard before website), or the player's
+    // store page when none is set.
+    static void openInCompanionPlayer(bool standard, bool pro, bool website, const QUrl &fileUrl);
+    static void setAppLauncher(AppLauncher *launcher);
+
+    // The first-install report: sent at every launch until one reply carries "code" 0.
+    static void sendFirstLaunchReport();
+    static void handleLaunchReportResponse(const HttpReply &reply);
+    static HttpFields firstLaunchReportFields();
+    static void setHttpClient(HttpClient *client);
+    static void setDeviceId(const DeviceId &deviceId);
+
+    static QString appVersion();
+    static QString appDisplayName();
+    // This machine's id as a keyed hash; never the raw machine id.
+    static std::optional<QString> hardwareUUID();
+    // The current locale's region code in lower case, "unknown" when it has none.
+    static QString regionCode();
+    // The current locale's language code; nothing for a locale without a language.
+    static std::optional<QString> languageCode();
+
+    static QString supportURL();
+    static QString websiteURL();
+    static QString contactPageURL() { return supportURL(); }
+    static QString helpSiteURL() { return supportURL(); }
+    static QUrl companionPlayerStoreURL();
+
+    static QStringList feedbackRecipients();
+    static const QString &feedbackMailBody();
+    // A mailto: link to the recipients with the subject and feedbackMailBody.
+    static QUrl feedbackMailURL(const QString &subject);
+
+    // Usage events: names in disabledAnalyticsEvents are never recorded.
+    static QStringList &disabledAnalyticsEvents();
+    static void trackEvent(const QString &name, const QMap<QString, QString> &properties = {});
+    static UsageRecorder &usageRecorder();
+    static void setUsageRecorder(UsageRecorder *recorder);
+    // Task queries of the queue rule. Only Running takes a place in a pool (a preview does not);
+    // convert-video and compress-video tasks share one pool, convert-audio tasks have their own.
+    static qsizetype runningVideoTaskCount(const ZVTaskLists &lists);
+    static qsizetype runningAudioTaskCount(const ZVTaskLists &lists);
+    static std::optional<qsizetype> firstWaitingTaskIndex(const QList<ZVTask> &tasks);
+    static std::optional<qsizetype> firstWaitingConvertVideoTaskIndex(const ZVTaskLists &lists);
+    static std::optional<qsizetype> firstWaitingCompressVideoTaskIndex(const ZVTaskLists &lists);
+    static std::optional<qsizetype> firstWaitingConvertAudioTaskIndex(const ZVTaskLists &lists);
 };

@@ -1,0 +1,38 @@
+#include "model/ZVTaskLists.h"
+
+QList<ZVTask> &ZVTaskLists::tasks(ZVTaskType type)
+{
+    return const_cast<QList<ZVTask> &>(std::as_const(*this).tasks(type));
+}
+
+const QList<ZVTask> &ZVTaskLists::tasks(ZVTaskType type) const
+{
+    switch (type) {
+    case ZVTaskType::ConvertVideo:
+        return convertVideoTasks;
+    case ZVTaskType::CompressVideo:
+        return compressVideoTasks;
+    case ZVTaskType::ConvertAudio:
+        return convertAudioTasks;
+    case ZVTaskType::MergeVideo:
+        break;
+    }
+    return mergeVideoTasks;
+}
+
+std::optional<qsizetype> ZVTaskLists::indexOfTask(ZVTaskType type, const QString &id) const
+{
+    const QList<ZVTask> &list = tasks(type);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i).id == id)
+            return i;
+    }
+    return std::nullopt;
+}
+
+void ZVTaskLists::resetMergeState()
+{
+    mergeConvertedVideoURLList.clear();
+    mergeTargetFolderURL.reset();
+    mergedTargetURL.reset();
+}

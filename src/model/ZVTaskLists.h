@@ -1,0 +1,44 @@
+#pragma once
+
+#include "model/ZVTask.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+// The jobs of the four task screens, the ticked tasks of three of them, the loading flag and the
+// state of a merge in progress. Read and changed on the main thread only: work done elsewhere
+// hands its result over with a queued call first. Tasks are values; change one in place in its
+// list, never through a copy.
+class ZVTaskLists
+{
+public:
+    QList<ZVTask> convertVideoTasks;  // newest first
+    QList<ZVTask> compressVideoTasks; // newest first
+    QList<ZVTask> convertAudioTasks;  // newest first
+    QList<ZVTask> mergeVideoTasks;    // merge order; the first part names the merged output
+
+    // Task ids, never indexes, so that they survive reordering and deletion.
+    QSet<QString> selectedConvertVideoTasks;
+    QSet<QString> selectedCompressVideoTasks;
+    QSet<QString> selectedConvertAudioTasks;
+
+    bool isLoadingFile = false;
+
+    QList<QUrl> mergeConvertedVideoURLList; // the transcoded parts, in merge order
+    std::optional<QUrl> mergeTargetFolderURL;
+    std::optional<QUrl> mergedTargetURL;
+
+    QList<ZVTask> &tasks(ZVTaskType type);
+    const QList<ZVTask> &tasks(ZVTaskType type) const;
+
+    // Where the task with this id is now; none once it has been removed. Rows and editors that
+    // outlive a change of their list find their task again by this.
+    std::optional<qsizetype> indexOfTask(ZVTaskType type, const QString &id) const;
+
+    // Before a merge starts and after it ends.
+    void resetMergeState();
+};

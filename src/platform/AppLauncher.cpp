@@ -1,0 +1,34 @@
+#include "platform/AppLauncher.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+std::optional<QString> AppLauncher::desktopEntryPath(const QString &desktopEntryId) const
+{
+    if (desktopEntryId.isEmpty() || desktopEntryId.contains(QLatin1Char('/')))
+        return std::nullopt;
+    const QString path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation,
+                                                desktopEntryId + QStringLiteral(".desktop"));
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+bool AppLauncher::launch(const QString &desktopEntryPath, const QStringList &localFiles)
+{
+    QStringList arguments{QStringLiteral("launch"), desktopEntryPath};
+    if (!localFiles.isEmpty()) {
+        // Absolute paths after "--": a name that starts with a dash stays a file.
+        arguments << QStringLiteral("--");
+        for (const QString &file : localFiles)
+            arguments << QFileInfo(file).absoluteFilePath();
+    }
+    return QProcess::startDetached(QStringLiteral("gio"), arguments);
+}
+
+bool AppLauncher::openUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkRequest;
+
+// One answer of the server. A reply counts only when the transfer succeeded with a 2xx status.
+struct HttpReply
+{
+    bool ok = false;
+    int statusCode = 0; // 0 when no HTTP status arrived
+    QByteArray body;
+    std::optional<QJsonValue> json; // the body as JSON, top-level fragments allowed
+    QString errorText;              // empty when ok
+};
+
+// Ordered name/value pairs of a query or a form.
+using HttpFields = QList<QPair<QString, QString>>;
+
+// Requests to our servers: https only (plain http only for loopback addresses, for tests), with
+// certificate checks on, a 30-second transfer limit and no caching. Lives on the main thread;
+// every completion runs there, after the call has returned, also when the request was refused.
+class HttpClient : public QObject
+{
+    Q_OBJECT
+public:
+    using Completion = std::function<void(const HttpReply &)>;
+    static constexpr int kTransferTimeoutMs = 30000;
+
+    explicit HttpClient(QObject *parent = nullptr);
+
+    // The completion is dropped when context is destroyed first (nullptr: the client).
+    void get(const QUrl &url, const QObject *context, Completion completion);
+    void
+    get(const QUrl &url, const HttpFields &query, const QObject *context, Completion completion);
+    // application/x-www-form-urlencoded body, no other headers.
+    void postForm(const QUrl &url,
+                  const HttpFields &fields,
+                  const QObject *context,
+                  Completion completion);
+
+    static bool isAllowedUrl(const QUrl &url);
+    // "name=value&..." with every byte outside the unreserved set percent-encoded ("+" as %2B).
+    static QByteArray encodeFields(const HttpFields &fields);
+    static QUrl withQuery(const QUrl &url, const HttpFields &query);
+    static std::optional<QJsonValue> parseJson(const QByteArray &body);
+    // A JSON number with an integral value; anything else (text, 0.5, absent) gives nothing.
+    static std::optional<qint64> integralNumber(const QJsonValue &value);
+
+private:
+    void send(QNetworkRequest request,
+              const QByteArray &method,
+              const QByteArray &body,
+              const QObject *context,
+              Completion completion);
+
+    QNetworkAccessManager *m_manager;
+};

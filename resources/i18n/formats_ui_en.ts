@@ -67,6 +67,10 @@
         <source>Estimated size: %1 (saves %2)</source>
         <translation>Estimated size: %1 (saves %2)</translation>
     </message>
+    <message id="Format.Property.FileSize.SizeOnly">
+        <source>Estimated size: %1</source>
+        <translation>Estimated size: %1</translation>
+    </message>
     <message id="FormatEditor.Button.Confirm">
         <source>OK</source>
         <translation>OK</translation>

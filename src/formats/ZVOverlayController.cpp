@@ -1,5 +1,6 @@
 #include "formats/ZVOverlayController.h"
 
+#include "engine/ZVConverterManager.h"
 #include "kit/BackgroundNSView.h"
 #include "model/ZVNotifications.h"
 #include "platform/NamedColors.h"
@@ -116,6 +117,13 @@ void ZVOverlayController::setTask(const QString &taskId, ZVTaskExists exists)
 {
     m_taskId = taskId;
     m_taskExists = std::move(exists);
+}
+
+void ZVOverlayController::setTask(const QString &taskId, ZVTaskType type)
+{
+    setTask(taskId, [type](const QString &id) {
+        return ZVConverterManager::shared().indexOfTask(type, id).has_value();
+    });
 }
 
 void ZVOverlayController::announce(const QString &name,

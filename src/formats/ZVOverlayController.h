@@ -3,6 +3,7 @@
 #include "kit/BackgroundNSView.h"
 #include "kit/FlatButton.h"
 #include "model/ZVTargetFormat.h"
+#include "model/ZVTask.h"
 
 #include <QObject>
 #include <QPointer>
@@ -40,6 +41,8 @@ public:
     // The one task a row opened the overlay for. Its edit is announced only while exists()
     // still finds that task; the screen applies it to the task with this id.
     void setTask(const QString &taskId, ZVTaskExists exists);
+    // The same, for a task of the engine's list of that type.
+    void setTask(const QString &taskId, ZVTaskType type);
     std::optional<QString> taskId() const { return m_taskId; }
 
     QWidget *backgroundView() const { return m_view; }

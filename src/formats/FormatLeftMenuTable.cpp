@@ -7,10 +7,8 @@ FormatLeftMenuTable::FormatLeftMenuTable(const QString &groupNotificationName, Q
     : QListWidget(parent)
     , m_notificationName(groupNotificationName)
 {
-    setItemDelegate(new FormatRowDelegate(QStringLiteral("ColorButton"), this));
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    FormatRowDelegate::install(this, QStringLiteral("ColorButton"));
     setUniformItemSizes(true);
-    setFrameShape(QFrame::NoFrame);
     connect(this,
             &QListWidget::itemSelectionChanged,
             this,

@@ -21,10 +21,8 @@ FormatRightMenuTable::FormatRightMenuTable(ZVFormatType kind, QWidget *parent)
     : QListWidget(parent)
     , m_kind(kind)
 {
-    setItemDelegate(new FormatRowDelegate(QStringLiteral("ColorSelected"), this));
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    FormatRowDelegate::install(this, QStringLiteral("ColorSelected"));
     setUniformItemSizes(true);
-    setFrameShape(QFrame::NoFrame);
     connect(this,
             &QListWidget::itemSelectionChanged,
             this,

@@ -2,12 +2,20 @@
 
 #include "platform/NamedColors.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 
 FormatRowDelegate::FormatRowDelegate(const QString &selectionColorName, QObject *parent)
     : QStyledItemDelegate(parent)
     , m_selectionColorName(selectionColorName)
 {}
+
+void FormatRowDelegate::install(QAbstractItemView *list, const QString &selectionColorName)
+{
+    list->setItemDelegate(new FormatRowDelegate(selectionColorName, list));
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setFrameShape(QFrame::NoFrame);
+}
 
 void FormatRowDelegate::paint(QPainter *painter,
                               const QStyleOptionViewItem &option,

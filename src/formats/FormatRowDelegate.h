@@ -13,6 +13,8 @@ public:
     static constexpr int kRowHeight = 60;
 
     FormatRowDelegate(const QString &selectionColorName, QObject *parent = nullptr);
+    // Gives a picker list its rows: single selection, this delegate, no frame.
+    static void install(QAbstractItemView *list, const QString &selectionColorName);
 
     void paint(QPainter *painter,
                const QStyleOptionViewItem &option,

@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QTest>
 
+#include <memory>
+
 #include "kit/ZVSegmentCell.h"
 
 namespace zvtest {
@@ -39,6 +41,15 @@ public:
     }
     QList<Announcement> list;
 };
+
+// A shown window-sized view for the overlays to cover.
+inline std::unique_ptr<QWidget> makeHost()
+{
+    auto host = std::make_unique<QWidget>();
+    host->resize(1080, 720);
+    host->show();
+    return host;
+}
 
 inline void settle()
 {

@@ -64,9 +64,7 @@ class tst_EditCompressFormatVC : public QObject
 private slots:
     void init()
     {
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(1080, 720);
-        m_host->show();
+        m_host = makeHost();
         ZVConverterManager::shared().compressVideoTasks.clear();
     }
     void cleanup() { m_host.reset(); }

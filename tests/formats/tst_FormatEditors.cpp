@@ -46,12 +46,7 @@ class tst_FormatEditors : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(1080, 720);
-        m_host->show();
-    }
+    void init() { m_host = makeHost(); }
     void cleanup() { m_host.reset(); }
 
     void videoEditorOpensOnTheStoredValues_data();
@@ -71,6 +66,14 @@ private:
     {
         editor.showIn(m_host.get());
         settle();
+    }
+    void showVideoEditor(EditVideoFormatVC &editor, const OptText &resolution, const OptRate &rate)
+    {
+        ZVTargetFormat format = videoPreset();
+        format.videoResolution = resolution;
+        format.videoBitRate = rate;
+        editor.setVideoFormat(format);
+        show(editor);
     }
     std::unique_ptr<QWidget> m_host;
 };
@@ -146,30 +149,21 @@ void tst_FormatEditors::customFieldsAreClampedWhenEditingEnds_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("width 50") << "width"
-                              << "50"
-                              << "100";
-    QTest::newRow("width 9000") << "width"
-                                << "9000"
-                                << "7680";
-    QTest::newRow("height empty") << "height"
-                                  << ""
-                                  << "100";
-    QTest::newRow("height -20") << "height"
-                                << "-20"
-                                << "100";
-    QTest::newRow("height 1080") << "height"
-                                 << "1080"
-                                 << "1080";
-    QTest::newRow("rate 5") << "rate"
-                            << "5"
-                            << "10";
-    QTest::newRow("rate 200000") << "rate"
-                                 << "200000"
-                                 << "100000";
-    QTest::newRow("rate empty") << "rate"
-                                << ""
-                                << "10";
+    const struct
+    {
+        const char *row, *field, *typed, *shown;
+    } rows[] = {
+            {"width 50", "width", "50", "100"},
+            {"width 9000", "width", "9000", "7680"},
+            {"height empty", "height", "", "100"},
+            {"height -20", "height", "-20", "100"},
+            {"height 1080", "height", "1080", "1080"},
+            {"rate 5", "rate", "5", "10"},
+            {"rate 200000", "rate", "200000", "100000"},
+            {"rate empty", "rate", "", "10"},
+    };
+    for (const auto &r : rows)
+        QTest::newRow(r.row) << QString(r.field) << QString(r.typed) << QString(r.shown);
 }
 
 void tst_FormatEditors::customFieldsAreClampedWhenEditingEnds()
@@ -179,11 +173,7 @@ void tst_FormatEditors::customFieldsAreClampedWhenEditingEnds()
     QFETCH(QString, shown);
 
     EditVideoFormatVC editor(false);
-    ZVTargetFormat format = videoPreset();
-    format.videoResolution = QStringLiteral("1000x500");
-    format.videoBitRate = 3500000;
-    editor.setVideoFormat(format);
-    show(editor);
+    showVideoEditor(editor, QStringLiteral("1000x500"), 3500000);
     QLineEdit *edit = field == "width"    ? editor.customWidthTextField()
                       : field == "height" ? editor.customHeightTextField()
                                           : editor.customBitRateTextField();
@@ -199,23 +189,24 @@ void tst_FormatEditors::confirmingCustomValues_data()
     QTest::addColumn<OptText>("resolution");
     QTest::addColumn<OptRate>("bitRate");
     // The stored values before confirming are 1920x1080 and 7000000.
-    QTest::newRow("in range") << "1000"
-                              << "500"
-                              << "2500" << OptText("1000x500") << OptRate(2500000);
-    QTest::newRow("clamped") << "12"
-                             << "9000"
-                             << "999999" << OptText("100x7680") << OptRate(100000000);
-    QTest::newRow("empty height and rate keep the stored values")
-            << "1000"
-            << ""
-            << "" << OptText("1920x1080") << OptRate(7000000);
-    QTest::newRow("zero keeps the stored values")
-            << "0"
-            << "720"
-            << "0" << OptText("1920x1080") << OptRate(7000000);
-    QTest::newRow("small positive rate") << "640"
-                                         << "360"
-                                         << "3" << OptText("640x360") << OptRate(10000);
+    const auto row = [](const char *name,
+                        const char *w,
+                        const char *h,
+                        const char *kbps,
+                        const OptText &resolution,
+                        const OptRate &rate) {
+        QTest::newRow(name) << QString(w) << QString(h) << QString(kbps) << resolution << rate;
+    };
+    row("in range", "1000", "500", "2500", OptText("1000x500"), OptRate(2500000));
+    row("clamped", "12", "9000", "999999", OptText("100x7680"), OptRate(100000000));
+    row("empty height and rate keep the stored values",
+        "1000",
+        "",
+        "",
+        OptText("1920x1080"),
+        OptRate(7000000));
+    row("zero keeps the stored values", "0", "720", "0", OptText("1920x1080"), OptRate(7000000));
+    row("small positive rate", "640", "360", "3", OptText("640x360"), OptRate(10000));
 }
 
 void tst_FormatEditors::confirmingCustomValues()
@@ -227,11 +218,7 @@ void tst_FormatEditors::confirmingCustomValues()
     QFETCH(OptRate, bitRate);
 
     EditVideoFormatVC editor(false);
-    ZVTargetFormat format = videoPreset();
-    format.videoResolution = QStringLiteral("1920x1080");
-    format.videoBitRate = 7000000;
-    editor.setVideoFormat(format);
-    show(editor);
+    showVideoEditor(editor, QStringLiteral("1920x1080"), 7000000);
     QVERIFY(!editor.isCustomResolution());
 
     // The custom items open empty groups; the stored values change only on confirmation.
@@ -255,11 +242,7 @@ void tst_FormatEditors::confirmingCustomValues()
 void tst_FormatEditors::leavingACustomGroup()
 {
     EditVideoFormatVC editor(false);
-    ZVTargetFormat format = videoPreset();
-    format.videoResolution = QStringLiteral("1000x500");
-    format.videoBitRate = 3500000;
-    editor.setVideoFormat(format);
-    show(editor);
+    showVideoEditor(editor, QStringLiteral("1000x500"), 3500000);
 
     // Custom values fall back to the source's size and the automatic rate.
     click(editor.cancelCustomResolutionButton());

@@ -17,12 +17,7 @@ class tst_SelectFormatVC : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(1080, 720);
-        m_host->show();
-    }
+    void init() { m_host = makeHost(); }
     void cleanup() { m_host.reset(); }
 
     void pickingAPresetAnnouncesIt_data();

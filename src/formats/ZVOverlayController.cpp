@@ -1,0 +1,156 @@
+#include "formats/ZVOverlayController.h"
+
+#include "engine/ZVConverterManager.h"
+#include "kit/BackgroundNSView.h"
+#include "model/ZVNotifications.h"
+#include "platform/NamedColors.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+ZVOverlayController::ZVOverlayController(QObject *parent)
+    : QObject(parent)
+{}
+
+ZVOverlayController::~ZVOverlayController()
+{
+    // The view's controls call back into this controller, so the view goes with it, shown or not.
+    delete m_view;
+}
+
+QWidget *ZVOverlayController::view()
+{
+    if (!m_view)
+        loadView();
+    return m_view;
+}
+
+void ZVOverlayController::loadView()
+{
+    m_view = new QWidget;
+    m_view->setAutoFillBackground(true);
+    QPalette dim = m_view->palette();
+    dim.setColor(QPalette::Window, QColor(0, 0, 0, 110));
+    m_view->setPalette(dim);
+
+    auto *outer = new QVBoxLayout(m_view);
+    outer->setContentsMargins(24, 24, 24, 24);
+    m_centerView = new BackgroundNSView;
+    m_centerView->setCornerRadius(6);
+    m_centerView->setObjectName(QStringLiteral("centerView"));
+    outer->addWidget(m_centerView, 0, Qt::AlignCenter);
+
+    auto *panel = new QVBoxLayout(m_centerView);
+    panel->setContentsMargins(20, 20, 20, 16);
+    panel->setSpacing(10);
+    buildContent(panel);
+    viewDidLoad();
+}
+
+void ZVOverlayController::makeButtonRow(QBoxLayout *panel)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    m_cancelButton = new FlatButton(qtTrId("FormatEditor.Button.Cancel"));
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_confirmButton = new FlatButton(qtTrId("FormatEditor.Button.Confirm"));
+    m_confirmButton->setObjectName(QStringLiteral("confirmButton"));
+    if (const auto accent = NamedColors::color(QStringLiteral("ColorButton"))) {
+        m_confirmButton->setButtonColor(*accent);
+        m_confirmButton->setActiveButtonColor(accent->darker(115));
+        m_confirmButton->setBorderColor(*accent);
+        m_confirmButton->setTextColor(Qt::white);
+        m_confirmButton->setActiveTextColor(Qt::white);
+    }
+    for (FlatButton *button : {m_cancelButton.data(), m_confirmButton.data()}) {
+        button->setImagePosition(FlatButton::ImagePosition::NoImage);
+        button->setMinimumSize(96, 30);
+        row->addWidget(button);
+    }
+    panel->addSpacing(6);
+    panel->addLayout(row);
+}
+
+void ZVOverlayController::showIn(QWidget *host)
+{
+    if (!host)
+        return;
+    QWidget *overlay = view();
+    viewWillAppear();
+    if (m_host && m_host != host)
+        m_host->removeEventFilter(this);
+    m_host = host;
+    overlay->setParent(host);
+    overlay->setGeometry(host->rect());
+    host->installEventFilter(this);
+    overlay->raise();
+    overlay->show();
+}
+
+bool ZVOverlayController::isShown() const
+{
+    return m_view && m_view->parentWidget() && !m_view->isHidden();
+}
+
+void ZVOverlayController::removeFromSuperview()
+{
+    if (m_host)
+        m_host->removeEventFilter(this);
+    m_host = nullptr;
+    if (m_view) {
+        m_view->hide();
+        m_view->setParent(nullptr);
+    }
+}
+
+bool ZVOverlayController::eventFilter(QObject *watched, QEvent *event)
+{
+    // Keeps the overlay pinned to all four edges of its host.
+    if (watched == m_host && event->type() == QEvent::Resize && m_view)
+        m_view->setGeometry(m_host->rect());
+    return QObject::eventFilter(watched, event);
+}
+
+void ZVOverlayController::setTask(const QString &taskId, ZVTaskExists exists)
+{
+    m_taskId = taskId;
+    m_taskExists = std::move(exists);
+}
+
+void ZVOverlayController::setTask(const QString &taskId, ZVTaskType type)
+{
+    setTask(taskId, [type](const QString &id) {
+        return ZVConverterManager::shared().indexOfTask(type, id).has_value();
+    });
+}
+
+void ZVOverlayController::announce(const QString &name,
+                                   const std::optional<ZVTargetFormat> &format) const
+{
+    if (m_taskId && m_taskExists && !m_taskExists(*m_taskId))
+        return;
+    ZVNotificationCenter::defaultCenter().post(name,
+                                               format ? QVariant::fromValue(*format) : QVariant());
+}
+
+QLabel *ZVOverlayController::makeTitleLabel()
+{
+    auto *label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    QFont title = label->font();
+    title.setPointSizeF(title.pointSizeF() * 15.0 / 13.0);
+    title.setWeight(QFont::DemiBold);
+    label->setFont(title);
+    return label;
+}
+
+QString ZVOverlayController::editedNotification(bool audio, bool general)
+{
+    if (audio)
+        return general ? ZVNotificationName::AudioGeneralFormatEdited
+                       : ZVNotificationName::AudioFormatEdited;
+    return general ? ZVNotificationName::VideoGeneralFormatEdited
+                   : ZVNotificationName::VideoFormatEdited;
+}

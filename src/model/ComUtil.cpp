@@ -277,6 +277,11 @@ bool ComUtil::openURL(const QUrl &url)
     return url.isValid() && !url.isEmpty() && launcher().openUrl(url);
 }
 
+bool ComUtil::revealInFileManager(const QUrl &fileUrl)
+{
+    return fileUrl.isLocalFile() && launcher().revealFile(fileUrl.toLocalFile());
+}
+
 void ComUtil::sendFirstLaunchReport()
 {
     if (ZVDefaults::readBool(SettingsKey::HasSendFirstInstallGAEvent, false))

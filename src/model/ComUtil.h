@@ -71,6 +71,8 @@ public:
     // Opens a web page or a folder with the desktop's handler; false for an invalid URL or when
     // nothing could be opened.
     static bool openURL(const QUrl &url);
+    // Shows a local file in the desktop's file manager.
+    static bool revealInFileManager(const QUrl &fileUrl);
 
     // The first-install report: sent at every launch until one reply carries "code" 0.
     static void sendFirstLaunchReport();

@@ -1,5 +1,8 @@
 #include "platform/AppLauncher.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
@@ -31,4 +34,25 @@ bool AppLauncher::launch(const QString &desktopEntryPath, const QStringList &loc
 bool AppLauncher::openUrl(const QUrl &url)
 {
     return QDesktopServices::openUrl(url);
+}
+
+bool AppLauncher::revealFile(const QString &path)
+{
+    const QFileInfo file(path);
+    if (path.isEmpty())
+        return false;
+    const QString service = QStringLiteral("org.freedesktop.FileManager1");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected() && bus.interface()
+        && bus.interface()->isServiceRegistered(service).value()) {
+        QDBusMessage show
+                = QDBusMessage::createMethodCall(service,
+                                                 QStringLiteral("/org/freedesktop/FileManager1"),
+                                                 service,
+                                                 QStringLiteral("ShowItems"));
+        show << QStringList{QUrl::fromLocalFile(file.absoluteFilePath()).toString()} << QString();
+        if (bus.call(show, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage)
+            return true;
+    }
+    return openUrl(QUrl::fromLocalFile(file.absolutePath()));
 }

@@ -18,4 +18,7 @@ public:
     // argument whatever characters it holds. False when the launcher could not be started.
     virtual bool launch(const QString &desktopEntryPath, const QStringList &localFiles = {});
     virtual bool openUrl(const QUrl &url);
+    // Shows the file selected in the desktop's file manager, or opens the folder that holds it
+    // when no file manager answers on the session bus.
+    virtual bool revealFile(const QString &path);
 };

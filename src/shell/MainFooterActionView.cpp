@@ -2,7 +2,7 @@
 
 #include "kit/LocKey.h"
 #include "platform/NamedColors.h"
-#include "shell/ActionBarButton.h"
+#include "kit/ActionBarButton.h"
 #include "kit/NamedImage.h"
 
 #include <QHBoxLayout>

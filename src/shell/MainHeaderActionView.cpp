@@ -1,7 +1,7 @@
 #include "shell/MainHeaderActionView.h"
 
 #include "kit/LocKey.h"
-#include "shell/ActionBarButton.h"
+#include "kit/ActionBarButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "shell/ActionBarButton.h"
+#include "kit/ActionBarButton.h"
 
 #include "platform/NamedColors.h"
 #include "kit/NamedImage.h"

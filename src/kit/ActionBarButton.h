@@ -2,7 +2,7 @@
 
 #include "kit/FlatButton.h"
 
-// A push button of the main screen's header and footer bars, coloured from the named colours:
+// A push button of the action bars and the task rows, coloured from the named colours:
 // the accent style for the one main action of a bar, the plain style for the others.
 class ActionBarButton : public FlatButton
 {

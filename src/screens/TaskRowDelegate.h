@@ -1,0 +1,20 @@
+#pragma once
+
+#include "model/ZVTask.h"
+
+// How a task row calls its screen. A row knows only its index in the screen's list; every call
+// names that index. Main thread only.
+class TaskRowDelegate
+{
+public:
+    virtual ~TaskRowDelegate() = default;
+
+    // The row started a preview of its task.
+    virtual void showPreviewStarted(qsizetype row) = 0;
+    // The row changed its task's status.
+    virtual void updateTaskRow(qsizetype row, ZVTaskStatus status) = 0;
+    virtual void deleteTask(qsizetype row) = 0;
+    virtual void selectTask(bool selected, qsizetype row) = 0;
+    // The row is about to open its format picker or editor: their result is for this row's task.
+    virtual void setSelectedFormatIndex(qsizetype row) = 0;
+};

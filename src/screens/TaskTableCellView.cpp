@@ -1,0 +1,447 @@
+#include "screens/TaskTableCellView.h"
+
+#include "engine/ZVConverterManager.h"
+#include "engine/ZVConverterManagerDelegate.h"
+#include "kit/ActionBarButton.h"
+#include "kit/AspectFillImageView.h"
+#include "kit/LocKey.h"
+#include "kit/NamedColorView.h"
+#include "kit/NamedImage.h"
+#include "kit/ZVProgressView.h"
+#include "model/ComUtil.h"
+#include "model/ZVSettings.h"
+#include "platform/Console.h"
+#include "platform/NamedColors.h"
+#include "screens/TaskRowDelegate.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+FlatButton *iconButton(const QString &imageName, const char *toolTipKey, QWidget *parent)
+{
+    auto *button = new FlatButton(parent);
+    button->setImage(NamedImage::pixmap(imageName, QSize(18, 18)));
+    button->setImagePosition(FlatButton::ImagePosition::ImageOnly);
+    button->setBorderWidth(0);
+    const QColor clear(0, 0, 0, 0);
+    button->setButtonColor(clear);
+    button->setActiveButtonColor(clear);
+    const QColor icon = parent->palette().color(QPalette::PlaceholderText);
+    button->setIconColor(icon);
+    button->setActiveIconColor(NamedColors::color(QStringLiteral("ColorSelected")).value_or(icon));
+    button->setFixedSize(28, 28);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolTip(qtTrId(toolTipKey));
+    return button;
+}
+
+QWidget *row(QWidget *parent, std::initializer_list<QWidget *> widgets)
+{
+    auto *holder = new QWidget(parent);
+    auto *layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    for (QWidget *widget : widgets) {
+        widget->setParent(holder);
+        layout->addWidget(widget, 0, Qt::AlignVCenter);
+    }
+    return holder;
+}
+} // namespace
+
+TaskTableCellView::TaskTableCellView(ZVTaskType type, QWidget *parent)
+    : QWidget(parent)
+    , m_type(type)
+    , m_convertManager(&ZVConverterManager::shared())
+{
+    buildFrame();
+}
+
+TaskTableCellView::~TaskTableCellView() = default;
+
+QString TaskTableCellView::loc(const char *key)
+{
+    return qtTrId(key);
+}
+
+QLabel *TaskTableCellView::makePropertyLabel(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont small = label->font();
+    small.setPixelSize(11);
+    label->setFont(small);
+    QPalette grey = label->palette();
+    grey.setColor(QPalette::WindowText, grey.color(QPalette::PlaceholderText));
+    label->setPalette(grey);
+    return label;
+}
+
+void TaskTableCellView::buildFrame()
+{
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(12, 6, 12, 6);
+    m_taskDetailView = new NamedColorView(QStringLiteral("ColorTableCellBG"), this);
+    static_cast<NamedColorView *>(m_taskDetailView)->setCornerRadius(6);
+    outer->addWidget(m_taskDetailView);
+
+    auto *card = new QHBoxLayout(m_taskDetailView);
+    card->setContentsMargins(10, 10, 10, 10);
+    card->setSpacing(12);
+
+    m_selectTaskBtn = new QCheckBox(m_taskDetailView);
+    card->addWidget(m_selectTaskBtn);
+
+    m_thumbnailView = new QWidget(m_taskDetailView);
+    m_thumbnailView->setFixedSize(160, 90);
+    auto *thumbLayout = new QStackedLayout(m_thumbnailView);
+    thumbLayout->setStackingMode(QStackedLayout::StackAll);
+    m_thumbnailImage = new AspectFillImageView(m_thumbnailView);
+    m_thumbnailImage->setCornerRadius(4);
+    m_playBtn = iconButton(QStringLiteral("play"), "Task.Action.Play", m_thumbnailView);
+    m_playBtn->setIconColor(Qt::white);
+    auto *playHolder = new QWidget(m_thumbnailView);
+    auto *playLayout = new QHBoxLayout(playHolder);
+    playLayout->addWidget(m_playBtn, 0, Qt::AlignCenter);
+    thumbLayout->addWidget(playHolder);
+    thumbLayout->addWidget(m_thumbnailImage);
+    card->addWidget(m_thumbnailView);
+
+    auto *source = new QWidget(m_taskDetailView);
+    m_sourceColumn = new QVBoxLayout(source);
+    m_sourceColumn->setContentsMargins(0, 0, 0, 0);
+    m_sourceColumn->setSpacing(4);
+    card->addWidget(source, 3);
+
+    auto *arrow = new QLabel(m_taskDetailView);
+    arrow->setPixmap(NamedImage::tinted(QStringLiteral("arrow_right"),
+                                        QSize(20, 20),
+                                        palette().color(QPalette::PlaceholderText)));
+    card->addWidget(arrow);
+
+    auto *target = new QWidget(m_taskDetailView);
+    m_targetColumn = new QVBoxLayout(target);
+    m_targetColumn->setContentsMargins(0, 0, 0, 0);
+    m_targetColumn->setSpacing(4);
+    m_formatBtn = new ActionBarButton(ActionBarButton::Style::Plain, QString(), target);
+    m_formatBtn->setMinimumWidth(120);
+    m_editButton = iconButton(QStringLiteral("edit"), "Task.Action.Edit", target);
+    m_targetColumn->addWidget(row(target, {m_formatBtn, m_editButton}), 0, Qt::AlignLeft);
+    card->addWidget(target, 3);
+
+    card->addWidget(buildStatusArea());
+    m_deleteBtn = iconButton(QStringLiteral("delete"), "Task.Action.Delete", m_taskDetailView);
+    card->addWidget(m_deleteBtn);
+
+    connect(m_selectTaskBtn, &QCheckBox::clicked, this, [this](bool checked) {
+        Console::line(QStringLiteral("select row: "), QString::number(m_index));
+        if (m_taskDelegate)
+            m_taskDelegate->selectTask(checked, m_index);
+    });
+    connect(m_deleteBtn, &FlatButton::clicked, this, [this] {
+        Console::line(QStringLiteral("delete row: "), QString::number(m_index));
+        if (m_taskDelegate)
+            m_taskDelegate->deleteTask(m_index);
+    });
+    connect(m_startBtn, &FlatButton::clicked, this, &TaskTableCellView::startConvertTask);
+    connect(m_previewBtn, &FlatButton::clicked, this, &TaskTableCellView::startPreview);
+    connect(m_cancelBtn, &FlatButton::clicked, this, &TaskTableCellView::cancelConvertTask);
+    connect(m_cancelWaitingBtn, &FlatButton::clicked, this, &TaskTableCellView::cancelWaitingTask);
+    connect(m_openFileBtn, &FlatButton::clicked, this, &TaskTableCellView::openFile);
+    connect(m_playBtn, &FlatButton::clicked, this, &TaskTableCellView::playMedia);
+    connect(m_formatBtn, &FlatButton::clicked, this, [this] { showSelectFormatView(); });
+    connect(m_editButton, &FlatButton::clicked, this, [this] { showEditFormatView(); });
+}
+
+QWidget *TaskTableCellView::buildStatusArea()
+{
+    auto *area = new QWidget(m_taskDetailView);
+    area->setFixedWidth(150);
+    auto *stack = new QVBoxLayout(area);
+    stack->setContentsMargins(0, 0, 0, 0);
+
+    m_startActionView = new QWidget(area);
+    auto *start = new QVBoxLayout(m_startActionView);
+    start->setContentsMargins(0, 0, 0, 0);
+    m_startBtn = new ActionBarButton(ActionBarButton::Style::Accent, QString(), m_startActionView);
+    m_startBtn->setText(loc("Task.Action.Start"));
+    start->addWidget(m_startBtn, 0, Qt::AlignHCenter);
+    m_previewBtn = iconButton(QStringLiteral("preview"), "Task.Action.Preview", m_startActionView);
+    m_previewLabel = makePropertyLabel(m_startActionView);
+    m_previewLabel->setText(loc("Task.Action.Preview"));
+    m_previewTaskStackView = row(m_startActionView, {m_previewBtn, m_previewLabel});
+    start->addWidget(m_previewTaskStackView, 0, Qt::AlignHCenter);
+    m_previewProgressView = new ZVProgressView(m_startActionView);
+    m_previewProgressView->setFixedSize(28, 28);
+    start->addWidget(m_previewProgressView, 0, Qt::AlignHCenter);
+    stack->addWidget(m_startActionView);
+
+    m_runningActionView = new QWidget(area);
+    auto *running = new QVBoxLayout(m_runningActionView);
+    running->setContentsMargins(0, 0, 0, 0);
+    m_progressView = new ZVProgressView(m_runningActionView);
+    m_progressView->setFixedSize(44, 44);
+    m_cancelBtn = iconButton(QStringLiteral("cancel"), "Task.Action.Cancel", m_runningActionView);
+    running->addWidget(
+            row(m_runningActionView, {m_progressView, m_cancelBtn}), 0, Qt::AlignHCenter);
+    m_remainTimeLabel = makePropertyLabel(m_runningActionView);
+    m_remainTimeLabel->setAlignment(Qt::AlignCenter);
+    running->addWidget(m_remainTimeLabel);
+    stack->addWidget(m_runningActionView);
+
+    m_statusActionView = new QWidget(area);
+    auto *status = new QVBoxLayout(m_statusActionView);
+    status->setContentsMargins(0, 0, 0, 0);
+    m_statusImage = new QLabel(m_statusActionView);
+    m_statusLabel = new QLabel(m_statusActionView);
+    m_statusLabel->setTextFormat(Qt::PlainText);
+    status->addWidget(row(m_statusActionView, {m_statusImage, m_statusLabel}), 0, Qt::AlignHCenter);
+    m_cancelWaitingBtn
+            = iconButton(QStringLiteral("cancel"), "Task.Action.Cancel", m_statusActionView);
+    m_cancelWaitingStackView = row(m_statusActionView, {m_cancelWaitingBtn});
+    status->addWidget(m_cancelWaitingStackView, 0, Qt::AlignHCenter);
+    m_openFileBtn = iconButton(QStringLiteral("reveal"), "Task.Action.Reveal", m_statusActionView);
+    m_openFileStackView = row(m_statusActionView, {m_openFileBtn});
+    status->addWidget(m_openFileStackView, 0, Qt::AlignHCenter);
+    stack->addWidget(m_statusActionView);
+    return area;
+}
+
+void TaskTableCellView::paintEvent(QPaintEvent *)
+{
+    // The separator under the card.
+    QPainter painter(this);
+    QColor line = palette().color(QPalette::Mid);
+    line.setAlpha(60);
+    painter.fillRect(QRect(12, height() - 1, width() - 24, 1), line);
+}
+
+ZVTask *TaskTableCellView::task() const
+{
+    QList<ZVTask> &tasks = m_convertManager->tasks(m_type);
+    if (m_index < 0 || m_index >= tasks.size())
+        return nullptr;
+    return &tasks[m_index];
+}
+
+void TaskTableCellView::showTask(const ZVTask &task, bool selected)
+{
+    m_selectTaskBtn->setChecked(selected);
+    m_formatBtn->setText(LocKey::text(task.format.name));
+    applyTaskStatus(task.status, task.format.type);
+    setTaskControlsEnabled(task.status != ZVTaskStatus::Running
+                           && task.status != ZVTaskStatus::Previewing);
+}
+
+qsizetype TaskTableCellView::runningPoolCount() const
+{
+    return ComUtil::runningVideoTaskCount(*m_convertManager);
+}
+
+qint64 TaskTableCellView::poolLimit() const
+{
+    return ZVSettings::defaultMaximumRunningVideoTasks();
+}
+
+void TaskTableCellView::startConvertTask()
+{
+    ZVTask *current = task();
+    if (!current)
+        return;
+    QString folder = ZVSettings::defaultTargetFolder();
+    if (folder.isEmpty())
+        folder = QFileInfo(current->media.url.toLocalFile()).absolutePath();
+    const QString taskId = current->id;
+    const std::optional<QUrl> granted = ComUtil::grantFolderAccess(folder);
+    if (!granted)
+        return;
+    // The grant may have asked the user; the list can have changed meanwhile.
+    const std::optional<qsizetype> index = m_convertManager->indexOfTask(m_type, taskId);
+    if (!index)
+        return;
+    ZVTask &found = m_convertManager->tasks(m_type)[*index];
+    if (runningPoolCount() >= poolLimit()) {
+        found.status = ZVTaskStatus::Waiting;
+        if (m_taskDelegate)
+            m_taskDelegate->updateTaskRow(*index, ZVTaskStatus::Waiting);
+        return;
+    }
+    found.status = ZVTaskStatus::Running;
+    if (m_taskDelegate)
+        m_taskDelegate->updateTaskRow(*index, ZVTaskStatus::Running);
+    const ZVTask started = found;
+    // The engine stores the session id in the task before this call returns, so every report of
+    // the session that is handled later finds its task.
+    const qint64 sessionId = startSession(granted->toLocalFile(), *index, started, false);
+    if (const std::optional<qsizetype> now = m_convertManager->indexOfTask(m_type, taskId)) {
+        ZVTask &afterStart = m_convertManager->tasks(m_type)[*now];
+        if (sessionId >= 0) {
+            afterStart.ffmpegSessionId = sessionId;
+        } else if (afterStart.status == ZVTaskStatus::Running) {
+            afterStart.status = ZVTaskStatus::Ready;
+            if (m_taskDelegate)
+                m_taskDelegate->updateTaskRow(*now, ZVTaskStatus::Ready);
+            return;
+        }
+    }
+    recordStartEvents(started);
+}
+
+void TaskTableCellView::startPreview()
+{
+    ZVTask *current = task();
+    if (!current || !supportsPreview())
+        return;
+    const CompanionPlayerEditions editions = ComUtil::isCompanionPlayerInstalled();
+    if (!editions.installed) {
+        ComUtil::trackEvent(QStringLiteral("Preview_Player_Not_Install"));
+        ComUtil::openInCompanionPlayer(false, false, false, current->originalUrl);
+        return;
+    }
+    const QString taskId = current->id;
+    const qsizetype index = m_index;
+    if (m_taskDelegate)
+        m_taskDelegate->showPreviewStarted(index);
+    current = task();
+    if (!current || current->id != taskId)
+        return;
+    current->status = ZVTaskStatus::Previewing;
+    // Started here on the main thread, not on a worker: the session id is in the task before any
+    // report of the session can be handled, so even a very short clip finds its task again.
+    const qint64 sessionId = startSession(QString(), index, *current, true);
+    Console::line(QStringLiteral("preview ffmpegSessionId: "), QString::number(sessionId));
+    if (const std::optional<qsizetype> now = m_convertManager->indexOfTask(m_type, taskId)) {
+        ZVTask &previewing = m_convertManager->tasks(m_type)[*now];
+        if (sessionId >= 0) {
+            previewing.ffmpegSessionId = sessionId;
+        } else if (previewing.status == ZVTaskStatus::Previewing) {
+            previewing.status = ZVTaskStatus::Ready;
+            if (m_taskDelegate)
+                m_taskDelegate->updateTaskRow(*now, ZVTaskStatus::Ready);
+        }
+    }
+}
+
+void TaskTableCellView::cancelConvertTask()
+{
+    ZVTask *current = task();
+    if (!current || current->ffmpegSessionId == -1)
+        return;
+    const qint64 sessionId = current->ffmpegSessionId;
+    const std::optional<QUrl> output = current->targetUrl;
+    m_convertManager->ffmpegRunner().cancel(sessionId);
+    if (output)
+        QFile::remove(output->toLocalFile());
+    if (m_converterDelegate)
+        m_converterDelegate->didCancel(sessionId);
+}
+
+void TaskTableCellView::cancelWaitingTask()
+{
+    ZVTask *current = task();
+    if (!current)
+        return;
+    current->status = ZVTaskStatus::Ready;
+    if (m_taskDelegate)
+        m_taskDelegate->updateTaskRow(m_index, ZVTaskStatus::Ready);
+}
+
+void TaskTableCellView::openFile()
+{
+    const ZVTask *current = task();
+    if (current && current->targetUrl)
+        ComUtil::revealInFileManager(*current->targetUrl);
+}
+
+void TaskTableCellView::playMedia()
+{
+    const ZVTask *current = task();
+    if (!current)
+        return;
+    const CompanionPlayerEditions editions = ComUtil::isCompanionPlayerInstalled();
+    if (!editions.installed)
+        ComUtil::trackEvent(QStringLiteral("Play_Player_Not_Install"));
+    ComUtil::openInCompanionPlayer(
+            editions.standard, editions.pro, editions.website, current->originalUrl);
+}
+
+void TaskTableCellView::applyTaskStatus(ZVTaskStatus status, std::optional<ZVFormatType> formatType)
+{
+    const auto showStatus
+            = [this](const char *textKey, const QString &image, bool cancelWaiting, bool openFile) {
+                  m_startActionView->hide();
+                  m_runningActionView->hide();
+                  m_statusActionView->show();
+                  m_cancelWaitingStackView->setVisible(cancelWaiting);
+                  m_openFileStackView->setVisible(openFile);
+                  m_statusLabel->setText(loc(textKey));
+                  m_statusImage->setPixmap(NamedImage::pixmap(image, QSize(22, 22)));
+              };
+    switch (status) {
+    case ZVTaskStatus::Ready: {
+        m_startActionView->show();
+        m_runningActionView->hide();
+        m_statusActionView->hide();
+        const bool preview = supportsPreview() && formatType != ZVFormatType::AudioFormat;
+        m_previewBtn->setVisible(preview);
+        m_previewLabel->setVisible(preview);
+        m_previewProgressView->hide();
+        m_previewProgressView->setProgressValue(0);
+        break;
+    }
+    case ZVTaskStatus::Waiting:
+        showStatus("Task.Action.Waiting", QStringLiteral("task_status_waiting"), true, false);
+        break;
+    case ZVTaskStatus::Running:
+        m_startActionView->hide();
+        m_runningActionView->show();
+        m_statusActionView->hide();
+        break;
+    case ZVTaskStatus::Completed:
+        showStatus("Task.Action.Completed", QStringLiteral("task_status_completed"), false, true);
+        break;
+    case ZVTaskStatus::Previewing:
+        m_startActionView->show();
+        m_runningActionView->hide();
+        m_statusActionView->hide();
+        m_previewBtn->hide();
+        m_previewProgressView->show();
+        m_previewProgressView->setProgressValue(0);
+        break;
+    case ZVTaskStatus::Failed:
+        showStatus("Task.Action.Failed", QStringLiteral("task_status_error"), false, false);
+        break;
+    }
+}
+
+void TaskTableCellView::setTaskControlsEnabled(bool enabled)
+{
+    m_formatBtn->setEnabled(enabled);
+    m_editButton->setEnabled(enabled);
+    m_startBtn->setEnabled(enabled);
+}
+
+void TaskTableCellView::clearProgress()
+{
+    m_progressView->setProgressValue(0);
+    m_remainTimeLabel->clear();
+}
+
+void TaskTableCellView::showProgress(double progress, const QString &remainText)
+{
+    m_progressView->setProgressValue(progress);
+    m_previewProgressView->setProgressValue(progress);
+    m_remainTimeLabel->setText(remainText);
+}
+
+void TaskTableCellView::showRemainText(const QString &text)
+{
+    m_remainTimeLabel->setText(text);
+}

@@ -1,0 +1,643 @@
+#include "screens/TaskViewController.h"
+
+#include "engine/ZVConverterManager.h"
+#include "kit/ActionBarButton.h"
+#include "kit/AlertHelper.h"
+#include "kit/FileDialogFileChooser.h"
+#include "kit/HUDNSView.h"
+#include "kit/LoadingView.h"
+#include "kit/LocKey.h"
+#include "kit/ZVMessageHUD.h"
+#include "kit/ZVProgressView.h"
+#include "model/ComUtil.h"
+#include "model/ZVDefaults.h"
+#include "model/ZVNotifications.h"
+#include "model/ZVOutputFiles.h"
+#include "model/ZVSettings.h"
+#include "platform/Console.h"
+#include "platform/FileDates.h"
+#include "screens/GlobalTaskOperationViewDelegate.h"
+#include "screens/TaskDropView.h"
+#include "screens/TaskTableCellView.h"
+#include "screens/TaskTableView.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cmath>
+
+TaskViewController::TaskViewController(const TaskScreenTraits &traits,
+                                       TaskDropView *dropView,
+                                       QWidget *parent)
+    : QWidget(parent)
+    , m_traits(traits)
+    , m_convertManager(&ZVConverterManager::shared())
+    , m_dropView(dropView)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_dropView->setParent(this);
+    layout->addWidget(m_dropView);
+
+    m_taskView = new QWidget(m_dropView);
+    auto *taskLayout = new QVBoxLayout(m_taskView);
+    taskLayout->setContentsMargins(0, 0, 0, 0);
+    m_table = new TaskTableView(m_taskView);
+    m_table->setRowHeight(TaskTableCellView::kRowHeight);
+    taskLayout->addWidget(m_table);
+    m_dropView->setTaskView(m_taskView);
+
+    m_loadingView = new LoadingView(this);
+    m_loadingView->hide();
+
+    m_dropView->setDelegate(this);
+    connect(addConvertFileBtn(), &FlatButton::clicked, this, [this] { showOpenPanel(true, true); });
+}
+
+TaskViewController::~TaskViewController()
+{
+    // A loader still running hands its tasks to this screen; let it end first.
+    m_loaders.waitForFinished();
+}
+
+void TaskViewController::setupTaskTable()
+{
+    m_table->setCellBuilder([this]() -> QWidget * { return createTaskCell(); },
+                            [this](QWidget *cell, qsizetype row) {
+                                if (auto *taskCell = qobject_cast<TaskTableCellView *>(cell))
+                                    configureTaskCell(taskCell, row);
+                            });
+    updateEmptyViews();
+    reloadTable();
+    connect(&ZVNotificationCenter::defaultCenter(),
+            &ZVNotificationCenter::posted,
+            this,
+            [this](const QString &name, const QVariant &object) {
+                if (name == m_traits.formatEditedName)
+                    formatEdited(object);
+                else if (m_traits.generalFormatEditedName
+                         && name == *m_traits.generalFormatEditedName)
+                    generalFormatEdited(object);
+            });
+}
+
+QList<ZVTask> &TaskViewController::tasks() const
+{
+    return m_convertManager->tasks(m_traits.type);
+}
+
+QSet<QString> &TaskViewController::selection() const
+{
+    switch (m_traits.type) {
+    case ZVTaskType::CompressVideo:
+        return m_convertManager->selectedCompressVideoTasks;
+    case ZVTaskType::ConvertAudio:
+        return m_convertManager->selectedConvertAudioTasks;
+    default:
+        return m_convertManager->selectedConvertVideoTasks;
+    }
+}
+
+QWidget *TaskViewController::addFileView() const
+{
+    return m_dropView->addFileView();
+}
+
+ActionBarButton *TaskViewController::addConvertFileBtn() const
+{
+    return m_dropView->addConvertFileBtn();
+}
+
+FileChooser &TaskViewController::fileChooser()
+{
+    if (!m_fileChooser)
+        m_fileChooser = std::make_shared<FileDialogFileChooser>(window());
+    return *m_fileChooser;
+}
+
+// --- Adding files --------------------------------------------------------------------------------
+
+void TaskViewController::showOpenPanel(bool canChooseFiles, bool canChooseDirectories)
+{
+    FileChooserRequest request;
+    request.canChooseFiles = canChooseFiles;
+    request.canChooseDirectories = canChooseDirectories;
+    request.allowsMultipleSelection = true;
+    request.allowedExtensions
+            = m_traits.audio ? ComUtil::audioExtensions() : ComUtil::videoExtensions();
+    const std::optional<QList<QUrl>> chosen = fileChooser().chooseFiles(request);
+    addConvertFileBtn()->setOn(false);
+    if (!chosen)
+        return;
+    QMetaObject::invokeMethod(
+            this, [this, urls = *chosen] { removeCopyrightedFiles(urls); }, Qt::QueuedConnection);
+}
+
+void TaskViewController::removeCopyrightedFiles(const QList<QUrl> &urls)
+{
+    bool someRefused = false;
+    const QList<QUrl> kept = m_dropView->removeRefusedFiles(
+            ComUtil::collectMediaFiles(urls, m_traits.audio), &someRefused);
+    addFiles(kept, someRefused);
+}
+
+void TaskViewController::addFiles(const QList<QUrl> &urls, bool someRefused)
+{
+    if (urls.isEmpty() && someRefused) {
+        hideHUD(m_dropView);
+        showHUD(m_dropView, qtTrId("HUDMsg.Copyrighted"), true);
+    }
+    showHUD(m_dropView, LocKey::text(m_traits.loadingMessageKey), false);
+    setLoading(true);
+    auto run = std::make_shared<LoadingRun>();
+    m_loaders.addFuture(QtConcurrent::run(
+            [this, urls, someRefused, run] { loadTasksInBackground(urls, someRefused, run); }));
+}
+
+void TaskViewController::loadTasksInBackground(const QList<QUrl> &urls,
+                                               bool someRefused,
+                                               const std::shared_ptr<LoadingRun> &run)
+{
+    for (const QUrl &url : urls) {
+        const QString path = url.toLocalFile();
+        if (!QFileInfo::exists(path)) {
+            hideHUD(m_dropView);
+            showHUD(m_dropView, qtTrId("HUDMsg.FileNotFound").arg(path), true);
+            run->failed = true;
+            break;
+        }
+        const ZVTask task(url, m_traits.type, *m_convertManager);
+        if (!task.media.hasMediaInfo) {
+            hideHUD(m_dropView);
+            showHUD(m_dropView, qtTrId("HUDMsg.LoadingFailed").arg(task.media.fullName), true);
+            run->failed = true;
+            break;
+        }
+        QMetaObject::invokeMethod(
+                this,
+                [this, task] {
+                    insertLoadedTask(task);
+                    Console::line(m_traits.addedConsolePrefix, task.media.fullName);
+                },
+                Qt::QueuedConnection);
+    }
+    QMetaObject::invokeMethod(
+            this,
+            [this, someRefused, run] { finishLoadingTasks(someRefused, run); },
+            Qt::QueuedConnection);
+}
+
+void TaskViewController::insertLoadedTask(const ZVTask &task)
+{
+    tasks().insert(0, task);
+}
+
+void TaskViewController::finishLoadingTasks(bool someRefused,
+                                            const std::shared_ptr<LoadingRun> &run)
+{
+    updateEmptyViews();
+    reloadTable();
+    tellTaskListDidChange();
+    setLoading(false);
+    if (someRefused) {
+        hideHUD(m_dropView);
+        showHUD(m_dropView, qtTrId("HUDMsg.Copyrighted"), true);
+    } else if (!run->failed) {
+        hideHUD(m_dropView);
+    }
+}
+
+void TaskViewController::setLoading(bool loading)
+{
+    m_convertManager->isLoadingFile = loading;
+    if (GlobalTaskOperationViewDelegate *main = globalTaskDelegate())
+        main->loadingStateDidChange(loading);
+    addConvertFileBtn()->setEnabled(!loading);
+    m_loadingView->setVisible(loading);
+    if (loading)
+        m_loadingView->raise();
+}
+
+void TaskViewController::updateEmptyViews()
+{
+    const bool empty = tasks().isEmpty();
+    addFileView()->setVisible(empty);
+    m_taskView->setVisible(!empty);
+}
+
+void TaskViewController::reloadTable()
+{
+    m_table->reloadData(tasks().size());
+}
+
+TaskTableCellView *TaskViewController::rowView(qsizetype index) const
+{
+    return qobject_cast<TaskTableCellView *>(m_table->viewAtRow(index, true));
+}
+
+TaskTableCellView *TaskViewController::rowOfTask(qsizetype index) const
+{
+    return index < m_table->numberOfRows() ? rowView(index) : nullptr;
+}
+
+void TaskViewController::configureTaskCell(TaskTableCellView *cell, qsizetype row)
+{
+    if (row < 0 || row >= tasks().size())
+        return;
+    cell->setIndex(row);
+    cell->setTaskDelegate(this);
+    cell->setConverterDelegate(this);
+    const ZVTask &task = tasks().at(row);
+    cell->showTask(task, selection().contains(task.id));
+}
+
+void TaskViewController::tellTaskListDidChange()
+{
+    if (GlobalTaskOperationViewDelegate *main = globalTaskDelegate())
+        main->taskListDidChange(m_traits.type);
+}
+
+void TaskViewController::tellTaskDidFinish()
+{
+    if (GlobalTaskOperationViewDelegate *main = globalTaskDelegate())
+        main->taskDidFinish(m_traits.type);
+}
+
+// --- The main screen's view of the list
+// ------------------------------------------------------------
+
+qsizetype TaskViewController::taskCount() const
+{
+    return tasks().size();
+}
+
+qsizetype TaskViewController::selectedTaskCount() const
+{
+    return selection().size();
+}
+
+qsizetype TaskViewController::runningTaskCount() const
+{
+    return std::count_if(tasks().cbegin(), tasks().cend(), [](const ZVTask &task) {
+        return task.status == ZVTaskStatus::Running;
+    });
+}
+
+void TaskViewController::setAllTasksSelected(bool selected)
+{
+    QSet<QString> &chosen = selection();
+    chosen.clear();
+    for (qsizetype index = 0; index < tasks().size(); ++index) {
+        if (selected)
+            chosen.insert(tasks().at(index).id);
+        if (TaskTableCellView *row = rowView(index))
+            row->selectTaskBtn()->setChecked(selected);
+    }
+}
+
+// --- Rows
+// ------------------------------------------------------------------------------------------
+
+void TaskViewController::showPreviewStarted(qsizetype row)
+{
+    if (TaskTableCellView *cell = rowView(row)) {
+        cell->previewProgressView()->setProgressValue(0);
+        cell->applyTaskStatus(ZVTaskStatus::Previewing, std::nullopt);
+        cell->setTaskControlsEnabled(false);
+    }
+    showHUD(m_dropView, qtTrId("HUDMsg.PreviewVideo"), false);
+}
+
+void TaskViewController::updateTaskRow(qsizetype row, ZVTaskStatus status)
+{
+    TaskTableCellView *cell = rowView(row);
+    if (!cell)
+        return;
+    cell->clearProgress();
+    if (status == ZVTaskStatus::Previewing || status == ZVTaskStatus::Running)
+        cell->setTaskControlsEnabled(false);
+    std::optional<ZVFormatType> formatType;
+    if (status == ZVTaskStatus::Ready && row < tasks().size())
+        formatType = tasks().at(row).format.type;
+    cell->applyTaskStatus(status, formatType);
+}
+
+void TaskViewController::selectTask(bool selected, qsizetype row)
+{
+    if (row < 0 || row >= tasks().size())
+        return;
+    if (selected)
+        selection().insert(tasks().at(row).id);
+    else
+        selection().remove(tasks().at(row).id);
+    if (GlobalTaskOperationViewDelegate *main = globalTaskDelegate())
+        main->selectionDidChange(m_traits.type);
+}
+
+void TaskViewController::setSelectedFormatIndex(qsizetype row)
+{
+    m_selectedFormatIndex = row;
+    m_selectedFormatTaskId.reset();
+    if (row >= 0 && row < tasks().size())
+        m_selectedFormatTaskId = tasks().at(row).id;
+}
+
+std::optional<qsizetype> TaskViewController::selectedFormatTaskIndex() const
+{
+    if (!m_selectedFormatTaskId)
+        return std::nullopt;
+    return m_convertManager->indexOfTask(m_traits.type, *m_selectedFormatTaskId);
+}
+
+void TaskViewController::deleteTask(qsizetype row)
+{
+    if (row < 0 || row >= tasks().size())
+        return;
+    const ZVTask asked = tasks().at(row);
+    if (asked.status == ZVTaskStatus::Running && asked.ffmpegSessionId != -1) {
+        const int response = showAlert(qtTrId("Alert.Task.Title.DeleteRunningTask"),
+                                       qtTrId("Alert.Task.DeleteRunning"),
+                                       qtTrId("Alert.Yes"),
+                                       qtTrId("Alert.No"),
+                                       {},
+                                       AlertStyle::Warning,
+                                       window());
+        deleteTaskConfirmed(response, asked);
+        return;
+    }
+    removeTaskAt(row);
+}
+
+void TaskViewController::deleteTaskConfirmed(int response, const ZVTask &asked)
+{
+    if (response != kAlertFirstButtonReturn)
+        return;
+    // Sessions end and loading runs insert tasks while the question is open: the task is found
+    // again by its id, and only a session it still runs is cancelled with its partial output.
+    const std::optional<qsizetype> index = m_convertManager->indexOfTask(m_traits.type, asked.id);
+    if (!index)
+        return;
+    const ZVTask now = tasks().at(*index);
+    const bool stillRunning
+            = now.status == ZVTaskStatus::Running && now.ffmpegSessionId == asked.ffmpegSessionId;
+    removeTaskAt(*index);
+    if (!stillRunning)
+        return;
+    m_convertManager->ffmpegRunner().cancel(now.ffmpegSessionId);
+    if (now.targetUrl)
+        QFile::remove(now.targetUrl->toLocalFile());
+    didCancel(now.ffmpegSessionId);
+}
+
+void TaskViewController::removeTaskAt(qsizetype index)
+{
+    selection().remove(tasks().at(index).id);
+    tasks().removeAt(index);
+    reloadTable();
+    updateEmptyViews();
+    tellTaskListDidChange();
+}
+
+// --- Format edits
+// ----------------------------------------------------------------------------------
+
+void TaskViewController::readyForNewChoice(ZVTask &task)
+{
+    if ((task.status == ZVTaskStatus::Completed || task.status == ZVTaskStatus::Failed)
+        && QFileInfo::exists(task.originalUrl.toLocalFile()))
+        task.status = ZVTaskStatus::Ready;
+}
+
+void TaskViewController::formatEdited(const QVariant &object)
+{
+    if (object.metaType() != QMetaType::fromType<ZVTargetFormat>())
+        return;
+    const std::optional<qsizetype> index = selectedFormatTaskIndex();
+    if (!index)
+        return;
+    const ZVTargetFormat format = object.value<ZVTargetFormat>();
+    ZVTask &task = tasks()[*index];
+    if (!(task.format == format))
+        readyForNewChoice(task);
+    task.format = format;
+    reloadTable();
+}
+
+void TaskViewController::generalFormatEdited(const QVariant &object)
+{
+    if (object.metaType() != QMetaType::fromType<ZVTargetFormat>())
+        return;
+    const ZVTargetFormat format = object.value<ZVTargetFormat>();
+    for (ZVTask &task : tasks()) {
+        if (!selection().contains(task.id))
+            continue;
+        const ZVTaskStatus before = task.status;
+        if (!(task.format == format))
+            readyForNewChoice(task);
+        if (before == ZVTaskStatus::Ready || before == ZVTaskStatus::Completed
+            || before == ZVTaskStatus::Failed)
+            task.format = format;
+    }
+    reloadTable();
+}
+
+// --- Session reports
+// -------------------------------------------------------------------------------
+
+void TaskViewController::onMainThread(std::function<void()> step)
+{
+    if (QThread::currentThread() == thread())
+        step();
+    else
+        QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
+}
+
+std::optional<qsizetype> TaskViewController::indexOfSession(qint64 sessionId) const
+{
+    const QList<ZVTask> &list = tasks();
+    for (qsizetype index = 0; index < list.size(); ++index) {
+        if (list.at(index).ffmpegSessionId == sessionId)
+            return index;
+    }
+    return std::nullopt;
+}
+
+void TaskViewController::didStart()
+{
+    Console::line(m_traits.reportConsolePrefix + QStringLiteral(" didStart"));
+    onMainThread([this] {
+        m_showWarningMsg = false;
+        ZVSettings::setConvertedFileAccount(ZVSettings::convertedFileAccount() + 1);
+    });
+}
+
+void TaskViewController::didCancel(qint64 sessionId)
+{
+    Console::line(m_traits.reportConsolePrefix + QStringLiteral(" didCancel:"),
+                  QString::number(sessionId));
+    onMainThread([this, sessionId] { handleCancel(sessionId); });
+}
+
+void TaskViewController::handleCancel(qint64 sessionId)
+{
+    m_showWarningMsg = false;
+    const std::optional<qsizetype> index = indexOfSession(sessionId);
+    if (index && tasks().at(*index).status != ZVTaskStatus::Previewing) {
+        ZVTask &task = tasks()[*index];
+        task.status = ZVTaskStatus::Ready;
+        task.ffmpegSessionId = -1;
+        task.targetUrl.reset();
+        if (TaskTableCellView *row = rowOfTask(*index)) {
+            row->clearProgress();
+            row->applyTaskStatus(ZVTaskStatus::Ready, task.format.type);
+            row->setTaskControlsEnabled(true);
+        }
+    }
+    tellTaskDidFinish();
+}
+
+void TaskViewController::didFinish(qint64 sessionId)
+{
+    Console::line(m_traits.reportConsolePrefix + QStringLiteral(" didFinish:"),
+                  QString::number(sessionId));
+    ComUtil::trackEvent(m_traits.eventPrefix + QStringLiteral("_Result"),
+                        {{QStringLiteral("action"), QStringLiteral("succeed")}});
+    ComUtil::trackEvent(m_traits.eventPrefix + QStringLiteral("_Succeed"));
+    onMainThread([this, sessionId] { handleFinish(sessionId); });
+}
+
+void TaskViewController::handleFinish(qint64 sessionId)
+{
+    m_showWarningMsg = false;
+    if (const std::optional<qsizetype> index = indexOfSession(sessionId)) {
+        ZVTask &task = tasks()[*index];
+        TaskTableCellView *row = rowOfTask(*index);
+        task.ffmpegSessionId = -1;
+        if (task.status == ZVTaskStatus::Previewing) {
+            task.status = ZVTaskStatus::Ready;
+            if (row) {
+                row->setTaskControlsEnabled(true);
+                row->applyTaskStatus(ZVTaskStatus::Ready, task.format.type);
+            }
+            hideHUD(m_dropView);
+            if (task.previewUrl) {
+                const CompanionPlayerEditions editions = ComUtil::isCompanionPlayerInstalled();
+                ComUtil::openInCompanionPlayer(
+                        editions.standard, editions.pro, editions.website, *task.previewUrl);
+            }
+        } else {
+            task.status = ZVTaskStatus::Completed;
+            if (row) {
+                row->clearProgress();
+                row->applyTaskStatus(ZVTaskStatus::Completed, std::nullopt);
+                row->setTaskControlsEnabled(true);
+            }
+            const QString source = task.originalUrl.toLocalFile();
+            if (task.targetUrl && ZVSettings::keepTimestamp())
+                FileDates::copyFileDates(source, task.targetUrl->toLocalFile());
+            // Only a source whose output is really there and not empty goes to the Trash.
+            if (ZVDefaults::readBool(m_traits.deleteOriginalSettingKey, false))
+                ZVOutputFiles::moveSourceToTrash(m_trash, task.originalUrl, task.targetUrl);
+        }
+        ComUtil::postLocalNotification(LocKey::text(m_traits.succeedNotificationKey),
+                                       task.media.fullName);
+    }
+    tellTaskDidFinish();
+}
+
+void TaskViewController::didFail(qint64 sessionId)
+{
+    Console::line(m_traits.reportConsolePrefix + QStringLiteral(" didFail:"),
+                  QString::number(sessionId));
+    onMainThread([this, sessionId] { handleFail(sessionId); });
+}
+
+void TaskViewController::handleFail(qint64 sessionId)
+{
+    m_showWarningMsg = false;
+    if (const std::optional<qsizetype> index = indexOfSession(sessionId)) {
+        ZVTask &task = tasks()[*index];
+        TaskTableCellView *row = rowOfTask(*index);
+        task.ffmpegSessionId = -1;
+        if (task.status == ZVTaskStatus::Previewing) {
+            task.status = ZVTaskStatus::Ready;
+            task.previewUrl.reset();
+            if (row) {
+                row->setTaskControlsEnabled(true);
+                row->applyTaskStatus(ZVTaskStatus::Ready, task.format.type);
+            }
+        } else {
+            task.status = ZVTaskStatus::Failed;
+            task.targetUrl.reset();
+            if (row) {
+                row->clearProgress();
+                row->applyTaskStatus(ZVTaskStatus::Failed, std::nullopt);
+                row->setTaskControlsEnabled(true);
+            }
+        }
+        hideHUD(m_dropView);
+        showHUD(m_dropView, failureMessage(task), true);
+        ComUtil::trackEvent(m_traits.eventPrefix + QStringLiteral("_Result"),
+                            {{QStringLiteral("action"), QStringLiteral("failed")}});
+        ComUtil::trackEvent(m_traits.eventPrefix + QStringLiteral("_Failed"),
+                            {{QStringLiteral("format"), failedFormatText(task)}});
+    }
+    tellTaskDidFinish();
+}
+
+QString TaskViewController::failureMessage(const ZVTask &) const
+{
+    return LocKey::text(m_traits.failedMessageKey);
+}
+
+QString TaskViewController::failedFormatText(const ZVTask &task) const
+{
+    const QString encoder = task.media.video ? task.media.video->encoder : QString();
+    return task.media.ext + QLatin1Char(':') + encoder + QStringLiteral(" -> ")
+           + task.format.videoFormat.value_or(QString()) + QLatin1Char(':')
+           + task.format.videoSelectedEncoder.value_or(QString());
+}
+
+void TaskViewController::didUpdateProgress(
+        qint64 sessionId, double progress, double duration, double, double remaining)
+{
+    onMainThread([this, sessionId, progress, duration, remaining] {
+        handleProgress(sessionId, progress, duration, remaining);
+    });
+}
+
+void TaskViewController::handleProgress(qint64 sessionId,
+                                        double progress,
+                                        double duration,
+                                        double remaining)
+{
+    const std::optional<qsizetype> index = indexOfSession(sessionId);
+    if (!index)
+        return;
+    TaskTableCellView *row = rowOfTask(*index);
+    if (duration != 0 || std::isnan(duration)) {
+        if (row) {
+            row->showProgress(
+                    progress,
+                    qtTrId("Task.Action.Remain").arg(ComUtil::formatDuration(float(remaining))));
+            row->setTaskControlsEnabled(false);
+        }
+        Console::line(QStringLiteral("task update: row %1, id %2, preogress %3")
+                              .arg(*index)
+                              .arg(sessionId)
+                              .arg(progress));
+        return;
+    }
+    if (!m_showWarningMsg) {
+        showHUD(m_dropView, qtTrId("HUDMsg.ShowRemainTime.Failed"), true);
+        m_showWarningMsg = true;
+    }
+    if (row) {
+        row->setTaskControlsEnabled(false);
+        row->showRemainText(qtTrId("Processing.Title"));
+    }
+}

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "engine/ZVConverterManagerDelegate.h"
+#include "model/ZVTask.h"
+#include "platform/Trash.h"
+#include "screens/TaskDropViewDelegate.h"
+#include "screens/TaskRowDelegate.h"
+#include "screens/TaskScreen.h"
+
+#include <QFutureSynchronizer>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ActionBarButton;
+class FileChooser;
+class LoadingView;
+class TaskDropView;
+class TaskTableCellView;
+class TaskTableView;
+class ZVConverterManager;
+
+// What sets one task screen apart from the others in the common frame.
+struct TaskScreenTraits
+{
+    ZVTaskType type = ZVTaskType::ConvertVideo;
+    bool audio = false;               // the kind of media files the screen takes
+    QString loadingMessageKey;        // shown while files load
+    QString addedConsolePrefix;       // console line per loaded task
+    QString reportConsolePrefix;      // console lines of the session reports
+    QString eventPrefix;              // usage events <prefix>_Result, _Succeed, _Failed
+    QString succeedNotificationKey;   // title of the desktop notification of a success
+    QString failedMessageKey;         // message of a failed session
+    QString deleteOriginalSettingKey; // move the source to the Trash after a success
+    QString formatEditedName;         // notification of a format edited for one row
+    std::optional<QString> generalFormatEditedName; // ... for every selected task
+};
+
+// The common frame of the task screens: the drop zone with its empty state, the table with one
+// row widget per task of the engine's list, the loading run that turns files into tasks in the
+// background, the selection, deletion and format edits of tasks, and the session reports of the
+// rows' jobs with their outcomes. A screen subclasses it with its traits, its drop zone and its
+// row class, and calls setupTaskTable at the end of its constructor.
+class TaskViewController : public QWidget,
+                           public TaskScreen,
+                           public TaskDropViewDelegate,
+                           public virtual TaskRowDelegate,
+                           public ZVConverterManagerDelegate
+{
+    Q_OBJECT
+public:
+    TaskViewController(const TaskScreenTraits &traits,
+                       TaskDropView *dropView,
+                       QWidget *parent = nullptr);
+    ~TaskViewController() override;
+
+    const TaskScreenTraits &traits() const { return m_traits; }
+    ZVConverterManager &convertManager() const { return *m_convertManager; }
+    QList<ZVTask> &tasks() const;
+    QSet<QString> &selection() const;
+
+    // TaskScreen
+    ZVTaskType taskType() const override { return m_traits.type; }
+    void showOpenPanel(bool canChooseFiles, bool canChooseDirectories) override;
+    void addFiles(const QList<QUrl> &urls, bool someRefused) override;
+    void updateEmptyViews() override;
+    qsizetype taskCount() const override;
+    qsizetype selectedTaskCount() const override;
+    qsizetype runningTaskCount() const override;
+    void setAllTasksSelected(bool selected) override;
+
+    // The open panel's files of the screen's kind, less the refused ones, go to addFiles.
+    void removeCopyrightedFiles(const QList<QUrl> &urls);
+    void setLoading(bool loading);
+    void reloadTable();
+    // The row widget of a task index, made if needed; null outside the table's rows.
+    TaskTableCellView *rowView(qsizetype index) const;
+
+    // TaskRowDelegate
+    void showPreviewStarted(qsizetype row) override;
+    void updateTaskRow(qsizetype row, ZVTaskStatus status) override;
+    void deleteTask(qsizetype row) override;
+    void selectTask(bool selected, qsizetype row) override;
+    void setSelectedFormatIndex(qsizetype row) override;
+    // The answer to the question before deleting a running task; asked is the task as it was.
+    void deleteTaskConfirmed(int response, const ZVTask &asked);
+
+    qsizetype selectedFormatIndex() const { return m_selectedFormatIndex; }
+    bool showWarningMsg() const { return m_showWarningMsg; }
+
+    // ZVConverterManagerDelegate; any thread, handled on the screen's thread.
+    void didStart() override;
+    void didCancel(qint64 sessionId) override;
+    void didFinish(qint64 sessionId) override;
+    void didFail(qint64 sessionId) override;
+    void mergeDidFail() override {}
+    void mergeDidFinish() override {}
+    void didUpdateProgress(qint64 sessionId,
+                           double progress,
+                           double duration,
+                           double time,
+                           double remaining) override;
+
+    // Where the open panel and the subtitle chooser ask; a file dialog unless replaced.
+    FileChooser &fileChooser();
+    void setFileChooser(std::shared_ptr<FileChooser> chooser)
+    {
+        m_fileChooser = std::move(chooser);
+    }
+    void setTrash(const Trash &trash) { m_trash = trash; }
+
+    TaskDropView *dropView() const { return m_dropView; }
+    QWidget *addFileView() const;
+    ActionBarButton *addConvertFileBtn() const;
+    QWidget *taskView() const { return m_taskView; }
+    TaskTableView *table() const { return m_table; }
+    LoadingView *loadingView() const { return m_loadingView; }
+
+protected:
+    void setupTaskTable();
+    virtual TaskTableCellView *createTaskCell() = 0;
+    // Fills a row for the task at a row number: index, delegates, then the row's showTask.
+    virtual void configureTaskCell(TaskTableCellView *cell, qsizetype row);
+    // Where a loaded task goes; the top of the list unless a screen keeps another order.
+    virtual void insertLoadedTask(const ZVTask &task);
+    // The message of a failed session, and the "format" property of its failure event.
+    virtual QString failureMessage(const ZVTask &task) const;
+    virtual QString failedFormatText(const ZVTask &task) const;
+    // The task whose format picker or editor was opened last; none once it is gone.
+    std::optional<qsizetype> selectedFormatTaskIndex() const;
+    // A changed format sends a finished or failed task whose source is still there back to Ready.
+    static void readyForNewChoice(ZVTask &task);
+
+    // The row of a found task, once the table has caught up with the list.
+    TaskTableCellView *rowOfTask(qsizetype index) const;
+    std::optional<qsizetype> indexOfSession(qint64 sessionId) const;
+    void tellTaskListDidChange();
+    void tellTaskDidFinish();
+
+private:
+    struct LoadingRun
+    {
+        std::atomic_bool failed = false;
+    };
+
+    void loadTasksInBackground(const QList<QUrl> &urls,
+                               bool someRefused,
+                               const std::shared_ptr<LoadingRun> &run);
+    void finishLoadingTasks(bool someRefused, const std::shared_ptr<LoadingRun> &run);
+    void removeTaskAt(qsizetype index);
+    void formatEdited(const QVariant &object);
+    void generalFormatEdited(const QVariant &object);
+    void onMainThread(std::function<void()> step);
+    void handleCancel(qint64 sessionId);
+    void handleFinish(qint64 sessionId);
+    void handleFail(qint64 sessionId);
+    void handleProgress(qint64 sessionId, double progress, double duration, double remaining);
+
+    TaskScreenTraits m_traits;
+    ZVConverterManager *m_convertManager;
+    TaskDropView *m_dropView;
+    QWidget *m_taskView = nullptr;
+    TaskTableView *m_table = nullptr;
+    LoadingView *m_loadingView = nullptr;
+    qsizetype m_selectedFormatIndex = 0;
+    std::optional<QString> m_selectedFormatTaskId;
+    bool m_showWarningMsg = false;
+    std::shared_ptr<FileChooser> m_fileChooser;
+    Trash m_trash;
+    QFutureSynchronizer<void> m_loaders;
+};

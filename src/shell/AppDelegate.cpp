@@ -1,5 +1,7 @@
 #include "shell/AppDelegate.h"
 
+#include "kit/FileDialogFolderChooser.h"
+#include "model/ComUtil.h"
 #include "platform/StringTables.h"
 #include "shell/MainWindowController.h"
 
@@ -21,6 +23,8 @@ AppDelegate::AppDelegate(QObject *parent)
 
 AppDelegate::~AppDelegate()
 {
+    if (m_folderChooser)
+        ComUtil::setFolderChooser(nullptr);
     delete m_mainWindow;
 }
 
@@ -28,5 +32,7 @@ void AppDelegate::applicationDidFinishLaunching()
 {
     m_mainWindow = new MainWindowController;
     m_mainWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_folderChooser = std::make_unique<FileDialogFolderChooser>(m_mainWindow);
+    ComUtil::setFolderChooser(m_folderChooser.get());
     m_mainWindow->show();
 }

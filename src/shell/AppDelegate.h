@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+
+class FileDialogFolderChooser;
 class QApplication;
 #include "shell/MainWindowController.h"
 
@@ -22,4 +25,6 @@ public:
 
 private:
     QPointer<MainWindowController> m_mainWindow;
+    // Asks for access to an output folder that no stored grant covers.
+    std::unique_ptr<FileDialogFolderChooser> m_folderChooser;
 };

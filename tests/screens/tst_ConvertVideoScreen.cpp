@@ -1,0 +1,558 @@
+#include "support/MediaFixtures.h"
+#include "support/TestMain.h"
+
+#include "engine/ZVConverterManager.h"
+#include "kit/ActionBarButton.h"
+#include "kit/ElidedLabel.h"
+#include "kit/FlatButton.h"
+#include "kit/HUDNSView.h"
+#include "kit/ZVProgressView.h"
+#include "model/ComUtil.h"
+#include "model/ZVBookMarkCacher.h"
+#include "model/ZVNotifications.h"
+#include "model/ZVSettings.h"
+#include "platform/AppLauncher.h"
+#include "platform/FileChooser.h"
+#include "platform/FileDates.h"
+#include "screens/ConvertVideoTableCellView.h"
+#include "screens/ConvertVideoView.h"
+#include "screens/ConvertVideoViewController.h"
+#include "screens/GlobalTaskOperationViewDelegate.h"
+#include "screens/TaskTableView.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+// The main screen as far as these tests need it: it notes the reports and, when asked, applies
+// the queue rule of the video pool by starting the first waiting task through its row.
+class MainScreenStandIn : public GlobalTaskOperationViewDelegate
+{
+public:
+    ConvertVideoViewController *screen = nullptr;
+    bool runsQueue = false;
+    int finished = 0;
+    QList<bool> loading;
+    int listChanges = 0;
+    qsizetype mostRunning = 0;
+
+    void taskListDidChange(std::optional<ZVTaskType>) override { ++listChanges; }
+    void selectionDidChange(ZVTaskType) override {}
+    void loadingStateDidChange(bool isLoading) override { loading << isLoading; }
+    void taskDidFinish(ZVTaskType) override
+    {
+        ++finished;
+        if (!runsQueue || !screen)
+            return;
+        const ZVConverterManager &engine = ZVConverterManager::shared();
+        if (const std::optional<qsizetype> waiting
+            = ComUtil::firstWaitingConvertVideoTaskIndex(engine)) {
+            if (TaskTableCellView *row = screen->rowView(*waiting))
+                row->startConvertTask();
+        }
+        mostRunning = std::max(mostRunning, ComUtil::runningVideoTaskCount(engine));
+    }
+};
+
+// The companion player is installed; launches and reveals are noted, nothing is opened.
+class PlayerLauncher : public AppLauncher
+{
+public:
+    bool installed = true;
+    QList<QStringList> launched;
+    QStringList revealed;
+    QList<QUrl> opened;
+
+    std::optional<QString> desktopEntryPath(const QString &id) const override
+    {
+        if (!installed)
+            return std::nullopt;
+        return QStringLiteral("/usr/share/applications/") + id + QStringLiteral(".desktop");
+    }
+    bool launch(const QString &, const QStringList &files) override
+    {
+        launched << files;
+        return true;
+    }
+    bool openUrl(const QUrl &url) override
+    {
+        opened << url;
+        return true;
+    }
+    bool revealFile(const QString &path) override
+    {
+        revealed << path;
+        return true;
+    }
+};
+
+// Answers the open panel with prepared choices, in order; nothing left means Cancel.
+class AnsweringChooser : public FileChooser
+{
+public:
+    QList<std::optional<QList<QUrl>>> answers;
+    QList<FileChooserRequest> requests;
+
+    std::optional<QList<QUrl>> chooseFiles(const FileChooserRequest &request) override
+    {
+        requests << request;
+        return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+    }
+};
+
+QStringList hudTexts(QWidget *host)
+{
+    QStringList texts;
+    for (HUDNSView *hud : host->findChildren<HUDNSView *>(Qt::FindDirectChildrenOnly)) {
+        for (QLabel *label : hud->findChildren<QLabel *>())
+            texts << label->text();
+    }
+    return texts;
+}
+
+QList<QUrl> urls(const QStringList &paths)
+{
+    QList<QUrl> list;
+    for (const QString &path : paths)
+        list << QUrl::fromLocalFile(path);
+    return list;
+}
+
+} // namespace
+
+class tst_ConvertVideoScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    ZVConverterManager &engine() { return ZVConverterManager::shared(); }
+    QList<ZVTask> &tasks() { return engine().convertVideoTasks; }
+
+    // Drops files on the screen's drop zone as the window system delivers a drop.
+    bool drop(const QStringList &paths)
+    {
+        QMimeData data;
+        data.setUrls(urls(paths));
+        QWidget *zone = m_screen->convertVideoView();
+        QDragEnterEvent enter(
+                QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(zone, &enter);
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(zone, &event);
+        return event.isAccepted();
+    }
+
+    void waitForLoading()
+    {
+        QVERIFY(QTest::qWaitFor([this] { return !engine().isLoadingFile; }, 60000));
+        QTest::qWait(20); // the HUD steps queued behind the run
+    }
+
+    // Loads the clips and waits until they are rows.
+    void load(const QStringList &paths)
+    {
+        m_screen->addFiles(urls(paths), false);
+        waitForLoading();
+        QCOMPARE(m_screen->table()->numberOfRows(), tasks().size());
+    }
+
+    ZVTaskStatus statusOf(const QString &id)
+    {
+        const std::optional<qsizetype> index = engine().indexOfTask(ZVTaskType::ConvertVideo, id);
+        return index ? tasks().at(*index).status : ZVTaskStatus::Ready;
+    }
+
+    // A clip long enough to be caught while it converts.
+    QString longClip()
+    {
+        return zvtest::makeVideo(
+                m_dir->filePath("long.mp4"), 40, {640, 480}, {"-c:v", "mpeg4", "-q:v", "5"});
+    }
+
+    QTemporaryDir *m_dir = nullptr;
+    QString m_output;
+    ConvertVideoViewController *m_screen = nullptr;
+    MainScreenStandIn m_main;
+    PlayerLauncher m_launcher;
+    std::shared_ptr<AnsweringChooser> m_chooser;
+
+private slots:
+    void initTestCase() { ComUtil::setAppLauncher(&m_launcher); }
+
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        m_output = m_dir->filePath("out");
+        QDir().mkpath(m_output);
+        ZVBookMarkCacher::shared().addBookmarks({QUrl::fromLocalFile(m_dir->path())});
+        ZVSettings::setDefaultTargetFolder(m_output);
+        ZVSettings::setDefaultMaximumRunningVideoTasks(2);
+        ZVSettings::setKeepTimestamp(false);
+        ZVSettings::setDeleteConvertOriginalFile(false);
+        ZVSettings::setIsIRM(false);
+        tasks().clear();
+        engine().selectedConvertVideoTasks.clear();
+        engine().isLoadingFile = false;
+        m_main = MainScreenStandIn();
+        m_launcher.installed = true;
+        m_launcher.launched.clear();
+        m_launcher.revealed.clear();
+        m_screen = new ConvertVideoViewController;
+        m_screen->resize(1000, 700);
+        m_screen->show();
+        m_screen->setGlobalTaskDelegate(&m_main);
+        m_main.screen = m_screen;
+        m_chooser = std::make_shared<AnsweringChooser>();
+        m_screen->setFileChooser(m_chooser);
+    }
+
+    void cleanup()
+    {
+        for (const qint64 id : engine().ffmpegRunner().liveSessionIds())
+            engine().ffmpegRunner().cancel(id);
+        QVERIFY(engine().ffmpegRunner().waitUntilIdle(30000));
+        QTest::qWait(20);
+        delete m_screen;
+        m_screen = nullptr;
+        tasks().clear();
+        delete m_dir;
+    }
+
+    void droppedClipsBecomeRowsNewestFirst()
+    {
+        const QString a = zvtest::makeVideo(m_dir->filePath("a clip.mp4"));
+        const QString b = zvtest::makeVideo(m_dir->filePath("b.mkv"));
+        const QString song = zvtest::makeAudio(m_dir->filePath("song.mp3"));
+        QVERIFY(!a.isEmpty() && !b.isEmpty() && !song.isEmpty());
+
+        QVERIFY(drop({a, song, b}));
+        waitForLoading();
+        QCOMPARE(tasks().size(), 2);
+        QCOMPARE(tasks().at(0).media.fullName, QStringLiteral("b.mkv"));
+        QCOMPARE(tasks().at(1).media.fullName, QStringLiteral("a clip.mp4"));
+        QCOMPARE(m_main.loading, (QList<bool>{true, false}));
+        QVERIFY(m_screen->addFileView()->isHidden());
+        QVERIFY(!m_screen->taskView()->isHidden());
+        QVERIFY(m_screen->addConvertFileBtn()->isEnabled());
+        QVERIFY(hudTexts(m_screen->convertVideoView()).isEmpty());
+
+        ConvertVideoTableCellView *row = m_screen->convertVideoRow(1);
+        QVERIFY(row);
+        QCOMPARE(row->videoName()->fullText(), QStringLiteral("a clip"));
+        QCOMPARE(row->videoFormat()->text(), QStringLiteral("MP4"));
+        QCOMPARE(row->videoResolution()->text(), QStringLiteral("160x120"));
+        QCOMPARE(row->convertedFormat()->text(), QStringLiteral("MP4"));
+        QVERIFY(!row->startActionView()->isHidden());
+        QVERIFY(row->statusActionView()->isHidden());
+        // The clip's one audio track: All, None, a separator, the track.
+        QCOMPARE(row->audioPopUpButton()->count(), 4);
+        QCOMPARE(row->audioPopUpButton()->currentIndex(), 0);
+
+        // Only audio: refused, and the user is told where audio goes.
+        QVERIFY(!drop({song}));
+        QTest::qWait(20);
+        QCOMPARE(hudTexts(m_screen->convertVideoView()),
+                 QStringList{qtTrId("HUDMsg.AddAudioToVideo")});
+        QCOMPARE(tasks().size(), 2);
+    }
+
+    void loadingStopsAtBadInput_data()
+    {
+        QTest::addColumn<QString>("bad");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << "gone.mp4"
+                                 << "HUDMsg.FileNotFound";
+        QTest::newRow("corrupt") << "corrupt.mp4"
+                                 << "HUDMsg.LoadingFailed";
+    }
+
+    void loadingStopsAtBadInput()
+    {
+        QFETCH(QString, bad);
+        QFETCH(QString, message);
+        const QString first = zvtest::makeVideo(m_dir->filePath("first.mp4"));
+        const QString third = zvtest::makeVideo(m_dir->filePath("third.mp4"));
+        const QString badPath = m_dir->filePath(bad);
+        if (bad.startsWith("corrupt")) {
+            QFile file(badPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, '\x5a'));
+        }
+        load({first, badPath, third});
+        QCOMPARE(tasks().size(), 1);
+        QCOMPARE(tasks().at(0).media.fullName, QStringLiteral("first.mp4"));
+        const QString shown = message == "HUDMsg.FileNotFound"
+                                      ? qtTrId("HUDMsg.FileNotFound").arg(badPath)
+                                      : qtTrId("HUDMsg.LoadingFailed").arg(bad);
+        // The end of the run leaves the failure message in place.
+        QCOMPARE(hudTexts(m_screen->convertVideoView()), QStringList{shown});
+    }
+
+    void restrictedModeRefusesVobFromTheOpenPanel()
+    {
+        ZVSettings::setIsIRM(true);
+        const QString vob
+                = zvtest::makeVideo(m_dir->filePath("disc.VOB"), 1.0, {160, 120}, {"-f", "vob"});
+        const QString mp4 = zvtest::makeVideo(m_dir->filePath("fine.mp4"));
+        m_chooser->answers << urls({vob, mp4});
+        QTest::mouseClick(m_screen->addConvertFileBtn(), Qt::LeftButton);
+        QVERIFY(m_chooser->requests.size() == 1 && m_chooser->requests.at(0).canChooseFiles);
+        QVERIFY(QTest::qWaitFor([this] { return !tasks().isEmpty(); }, 30000));
+        waitForLoading();
+        QCOMPARE(tasks().size(), 1);
+        QCOMPARE(tasks().at(0).media.fullName, QStringLiteral("fine.mp4"));
+        QCOMPARE(hudTexts(m_screen->convertVideoView()), QStringList{qtTrId("HUDMsg.Copyrighted")});
+    }
+
+    void startConvertsToARealFile()
+    {
+        const QString source = zvtest::makeVideo(m_dir->filePath("clip.mov"));
+        const QDateTime old = QDateTime::fromSecsSinceEpoch(1500000000);
+        QVERIFY(FileDates::setFileModificationDate(source, old));
+        ZVSettings::setKeepTimestamp(true);
+        load({source});
+        const QString id = tasks().at(0).id;
+        ConvertVideoTableCellView *row = m_screen->convertVideoRow(0);
+        const qint64 countBefore = ZVSettings::convertedFileAccount();
+
+        QTest::mouseClick(row->startBtn(), Qt::LeftButton);
+        QCOMPARE(statusOf(id), ZVTaskStatus::Running);
+        QVERIFY(!row->runningActionView()->isHidden());
+        QVERIFY(!row->formatBtn()->isEnabled());
+        QVERIFY(QTest::qWaitFor([&] { return statusOf(id) == ZVTaskStatus::Completed; }, 60000));
+
+        const ZVTask &done = tasks().at(0);
+        QVERIFY(done.targetUrl);
+        const QString output = done.targetUrl->toLocalFile();
+        QCOMPARE(QFileInfo(output).absolutePath(), m_output);
+        QVERIFY(zvtest::probeDuration(output) > 0.5);
+        QCOMPARE(FileDates::fileModificationDate(output), FileDates::fileModificationDate(source));
+        QCOMPARE(done.ffmpegSessionId, -1);
+        QCOMPARE(ZVSettings::convertedFileAccount(), countBefore + 1);
+        QCOMPARE(m_main.finished, 1);
+        QVERIFY(QFile::exists(source)); // the clean-up setting is off
+
+        QVERIFY(!row->statusActionView()->isHidden());
+        QCOMPARE(row->statusLabel()->text(), qtTrId("Task.Action.Completed"));
+        QVERIFY(!row->openFileStackView()->isHidden());
+        QTest::mouseClick(row->openFileBtn(), Qt::LeftButton);
+        QCOMPARE(m_launcher.revealed, QStringList{output});
+    }
+
+    void queueStartsWaitingTasksInTurn()
+    {
+        ZVSettings::setDefaultMaximumRunningVideoTasks(1);
+        m_main.runsQueue = true;
+        load({zvtest::makeVideo(m_dir->filePath("one.mp4")),
+              zvtest::makeVideo(m_dir->filePath("two.mp4")),
+              zvtest::makeVideo(m_dir->filePath("three.mp4"))});
+        for (qsizetype index = 0; index < 3; ++index)
+            QTest::mouseClick(m_screen->convertVideoRow(index)->startBtn(), Qt::LeftButton);
+        QCOMPARE(tasks().at(0).status, ZVTaskStatus::Running);
+        QCOMPARE(tasks().at(1).status, ZVTaskStatus::Waiting);
+        QCOMPARE(tasks().at(2).status, ZVTaskStatus::Waiting);
+        QCOMPARE(m_screen->convertVideoRow(1)->statusLabel()->text(),
+                 qtTrId("Task.Action.Waiting"));
+
+        QVERIFY(QTest::qWaitFor(
+                [this] {
+                    return std::all_of(tasks().cbegin(), tasks().cend(), [](const ZVTask &task) {
+                        return task.status == ZVTaskStatus::Completed;
+                    });
+                },
+                120000));
+        QCOMPARE(m_main.mostRunning, 1);
+        for (const ZVTask &task : tasks())
+            QVERIFY(zvtest::probeDuration(task.targetUrl->toLocalFile()) > 0.5);
+    }
+
+    void cancelDeletesThePartialOutput()
+    {
+        const QString source = longClip();
+        QVERIFY(!source.isEmpty());
+        load({source});
+        ConvertVideoTableCellView *row = m_screen->convertVideoRow(0);
+        QTest::mouseClick(row->startBtn(), Qt::LeftButton);
+        const QString output = tasks().at(0).targetUrl->toLocalFile();
+        QVERIFY(QTest::qWaitFor([&] { return row->progressView()->progressValue() > 0; }, 60000));
+        QVERIFY(QFile::exists(output));
+
+        QTest::mouseClick(row->cancelBtn(), Qt::LeftButton);
+        QVERIFY(engine().ffmpegRunner().waitUntilIdle(30000));
+        QTest::qWait(50);
+        QVERIFY(!QFile::exists(output));
+        QCOMPARE(tasks().at(0).status, ZVTaskStatus::Ready);
+        QCOMPARE(tasks().at(0).ffmpegSessionId, -1);
+        QVERIFY(!tasks().at(0).targetUrl);
+        QVERIFY(!row->startActionView()->isHidden());
+        QVERIFY(row->startBtn()->isEnabled());
+        QVERIFY(!hudTexts(m_screen->convertVideoView()).contains(qtTrId("HUDMsg.ConvertFailed")));
+        QCOMPARE(m_main.finished, 1);
+    }
+
+    // The question before deleting a running task is answered after the list changed.
+    void confirmedDeleteFindsItsTaskById_data()
+    {
+        QTest::addColumn<bool>("finishedMeanwhile");
+        QTest::newRow("still running") << false;
+        QTest::newRow("finished meanwhile") << true;
+    }
+
+    void confirmedDeleteFindsItsTaskById()
+    {
+        QFETCH(bool, finishedMeanwhile);
+        const QString output = m_dir->filePath("out/partial.mp4");
+        QFile file(output);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("partial");
+        file.close();
+        ZVTask running;
+        running.id = QStringLiteral("running");
+        running.originalUrl = running.media.url = QUrl::fromLocalFile(m_dir->filePath("src.mp4"));
+        running.status = ZVTaskStatus::Running;
+        running.ffmpegSessionId = 999999;
+        running.targetUrl = QUrl::fromLocalFile(output);
+        ZVTask other = running;
+        other.id = QStringLiteral("other");
+        other.status = ZVTaskStatus::Ready;
+        other.ffmpegSessionId = -1;
+        other.targetUrl.reset();
+        tasks() << running;
+        m_screen->reloadTable();
+
+        QTimer::singleShot(0, this, [&] {
+            // A loading run put a task on top, and maybe the session ended.
+            tasks().insert(0, other);
+            if (finishedMeanwhile) {
+                tasks()[1].status = ZVTaskStatus::Completed;
+                tasks()[1].ffmpegSessionId = -1;
+            }
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            box->buttons().first()->click();
+        });
+        QTest::mouseClick(m_screen->convertVideoRow(0)->deleteBtn(), Qt::LeftButton);
+
+        QCOMPARE(tasks().size(), 1);
+        QCOMPARE(tasks().at(0).id, QStringLiteral("other"));
+        QCOMPARE(m_screen->table()->numberOfRows(), 1);
+        // A finished output is the user's result; only a cancelled run's partial output goes.
+        QCOMPARE(QFile::exists(output), finishedMeanwhile);
+        QCOMPARE(m_main.finished, finishedMeanwhile ? 0 : 1);
+    }
+
+    void quickPreviewOpensInThePlayer()
+    {
+        load({zvtest::makeVideo(m_dir->filePath("short.mp4"))});
+        ConvertVideoTableCellView *row = m_screen->convertVideoRow(0);
+        QTest::mouseClick(row->previewBtn(), Qt::LeftButton);
+        QCOMPARE(tasks().at(0).status, ZVTaskStatus::Previewing);
+        QVERIFY(tasks().at(0).ffmpegSessionId > 0);
+        QVERIFY(QTest::qWaitFor([this] { return tasks().at(0).status == ZVTaskStatus::Ready; },
+                                60000));
+        QVERIFY(tasks().at(0).previewUrl);
+        const QString clip = tasks().at(0).previewUrl->toLocalFile();
+        QVERIFY(zvtest::probeDuration(clip) > 0.5);
+        QCOMPARE(m_launcher.launched, QList<QStringList>{QStringList{clip}});
+        QVERIFY(!tasks().at(0).targetUrl);
+        QVERIFY(!row->previewBtn()->isHidden());
+
+        // Without the player nothing is rendered; its store page opens.
+        m_launcher.installed = false;
+        m_launcher.opened.clear();
+        QTest::mouseClick(row->previewBtn(), Qt::LeftButton);
+        QCOMPARE(tasks().at(0).status, ZVTaskStatus::Ready);
+        QCOMPARE(m_launcher.opened.size(), 1);
+    }
+
+    void sourceGoesToTheTrashOnlyWithItsOutput()
+    {
+        ZVSettings::setDeleteConvertOriginalFile(true);
+        const QString kept = zvtest::makeVideo(m_dir->filePath("kept.mp4"));
+        const QString trashed = zvtest::makeVideo(m_dir->filePath("trashed.mp4"));
+        load({kept, trashed});
+
+        // A success reported for an output that is not there.
+        tasks()[1].status = ZVTaskStatus::Running;
+        tasks()[1].ffmpegSessionId = 424242;
+        tasks()[1].targetUrl = QUrl::fromLocalFile(m_dir->filePath("out/never-written.mp4"));
+        m_screen->didFinish(424242);
+        QVERIFY(QTest::qWaitFor(
+                [this] { return tasks().at(1).status == ZVTaskStatus::Completed; }));
+        QVERIFY(QFile::exists(kept));
+
+        QTest::mouseClick(m_screen->convertVideoRow(0)->startBtn(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([this] { return tasks().at(0).status == ZVTaskStatus::Completed; },
+                                60000));
+        QVERIFY(!QFile::exists(trashed));
+        const QString inTrash
+                = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                  + "/Trash/files/trashed.mp4";
+        QVERIFY(QFile::exists(inTrash));
+    }
+
+    void trackChoicesAndExternalSubtitles()
+    {
+        const QString source = zvtest::makeVideo(m_dir->filePath("tracks.mkv"));
+        QFile srt(m_dir->filePath("words.srt"));
+        QVERIFY(srt.open(QIODevice::WriteOnly));
+        srt.write("1\n00:00:00,000 --> 00:00:01,000\nHello\n");
+        srt.close();
+        load({source});
+        tasks()[0].status = ZVTaskStatus::Completed;
+        m_screen->reloadTable();
+        ConvertVideoTableCellView *row = m_screen->convertVideoRow(0);
+        QComboBox *subtitles = row->subtitlePopUpButton();
+        // No internal subtitle: None, a separator, then the two fixed items.
+        QCOMPARE(subtitles->count(), 4);
+
+        m_chooser->answers << urls({srt.fileName()}) << urls({srt.fileName()}) << std::nullopt;
+        m_screen->addExternalSubtitle(0);
+        QCOMPARE(subtitles->count(), 5);
+        QCOMPARE(subtitles->itemText(2), QStringLiteral("words.srt"));
+        QCOMPARE(tasks().at(0).media.video->selectedSubtitleTrack, 2);
+        // A new choice lets a finished task run again.
+        QCOMPARE(tasks().at(0).status, ZVTaskStatus::Ready);
+        QVERIFY(!row->startActionView()->isHidden());
+
+        m_screen->changeSubtitleTrack(0, 0);
+        m_screen->addExternalSubtitle(0); // the same file: listed once, chosen again
+        QCOMPARE(subtitles->count(), 5);
+        QCOMPARE(tasks().at(0).media.video->selectedSubtitleTrack, 2);
+        m_screen->addExternalSubtitle(0); // cancelled: the stored choice stays selected
+        QCOMPARE(subtitles->currentIndex(), 2);
+        QCOMPARE(m_chooser->requests.last().allowedExtensions, (QStringList{"srt", "ass", "ssa"}));
+
+        m_screen->changeAudioTrack(0, 1);
+        QCOMPARE(tasks().at(0).media.video->selectedAudioTrack, 1);
+    }
+
+    void editedFormatReachesTheTaskItWasOpenedFor()
+    {
+        load({zvtest::makeVideo(m_dir->filePath("fmt.mp4"))});
+        const QString id = tasks().at(0).id;
+        m_screen->setSelectedFormatIndex(0);
+        ZVTask newcomer = tasks().at(0);
+        newcomer.id = QStringLiteral("newcomer");
+        tasks().insert(0, newcomer);
+
+        ZVTargetFormat mkv = tasks().at(1).format;
+        mkv.videoFormat = QStringLiteral("mkv");
+        ZVNotificationCenter::defaultCenter().post(ZVNotificationName::VideoFormatEdited,
+                                                   QVariant::fromValue(mkv));
+        QCOMPARE(tasks().at(1).id, id);
+        QCOMPARE(tasks().at(1).format.videoFormat, QStringLiteral("mkv"));
+        QCOMPARE(tasks().at(0).format.videoFormat, QStringLiteral("mp4"));
+        QCOMPARE(m_screen->convertVideoRow(1)->convertedFormat()->text(), QStringLiteral("MKV"));
+    }
+};
+
+ZV_TEST_MAIN(tst_ConvertVideoScreen)
+#include "tst_ConvertVideoScreen.moc"

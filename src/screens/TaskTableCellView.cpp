@@ -382,6 +382,10 @@ void TaskTableCellView::applyTaskStatus(ZVTaskStatus status, std::optional<ZVFor
                   m_cancelWaitingStackView->setVisible(cancelWaiting);
                   m_openFileStackView->setVisible(openFile);
                   m_statusLabel->setText(loc(textKey));
+                  QPalette text = palette();
+                  if (image == QStringLiteral("task_status_error"))
+                      text.setColor(QPalette::WindowText, QColor(0xD6, 0x45, 0x45));
+                  m_statusLabel->setPalette(text);
                   m_statusImage->setPixmap(NamedImage::pixmap(image, QSize(22, 22)));
               };
     switch (status) {

@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -383,6 +384,9 @@ private slots:
         const QString output = tasks().at(0).targetUrl->toLocalFile();
         QVERIFY(QTest::qWaitFor([&] { return row->progressView()->progressValue() > 0; }, 60000));
         QVERIFY(QFile::exists(output));
+        const QString remaining = qtTrId("Task.Action.Remain").section("%1", 0, 0);
+        QVERIFY(row->remainTimeLabel()->text().startsWith(remaining));
+        QVERIFY(row->remainTimeLabel()->text().contains(QRegularExpression("\\d\\d:\\d\\d$")));
 
         QTest::mouseClick(row->cancelBtn(), Qt::LeftButton);
         QVERIFY(engine().ffmpegRunner().waitUntilIdle(30000));
@@ -394,6 +398,40 @@ private slots:
         QVERIFY(!row->startActionView()->isHidden());
         QVERIFY(row->startBtn()->isEnabled());
         QVERIFY(!hudTexts(m_screen->convertVideoView()).contains(qtTrId("HUDMsg.ConvertFailed")));
+        QCOMPARE(m_main.finished, 1);
+    }
+
+    void failedSessionSaysWhy_data()
+    {
+        QTest::addColumn<bool>("toAudio");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("video target") << false << "HUDMsg.ConvertFailed";
+        QTest::newRow("audio target, silent source") << true << "HUDMsg.ConvertFailedNoAudioTrack";
+    }
+
+    void failedSessionSaysWhy()
+    {
+        QFETCH(bool, toAudio);
+        QFETCH(QString, message);
+        const QString source
+                = zvtest::makeVideo(m_dir->filePath("silent.mp4"), 1.0, {160, 120}, {"-an"});
+        load({source});
+        if (toAudio) {
+            const std::optional<ZVTargetFormat> mp3 = engine().findFormat("MP3", "0");
+            QVERIFY(mp3);
+            tasks()[0].format = *mp3;
+        }
+        m_screen->reloadTable();
+        QVERIFY(QFile::remove(source)); // the source vanished after it was added
+        ConvertVideoTableCellView *row = m_screen->convertVideoRow(0);
+        QTest::mouseClick(row->startBtn(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([this] { return tasks().at(0).status == ZVTaskStatus::Failed; },
+                                60000));
+        QTest::qWait(20);
+        QCOMPARE(hudTexts(m_screen->convertVideoView()), QStringList{qtTrId(qPrintable(message))});
+        QVERIFY(!tasks().at(0).targetUrl);
+        QCOMPARE(row->statusLabel()->text(), qtTrId("Task.Action.Failed"));
+        QVERIFY(row->startBtn()->isEnabled());
         QCOMPARE(m_main.finished, 1);
     }
 

@@ -1,6 +1,8 @@
 #include "support/TestMain.h"
 
+#include "screens/ConvertVideoViewController.h"
 #include "shell/AppDelegate.h"
+#include "shell/MainViewController.h"
 #include "shell/MainWindowController.h"
 
 class tst_MainWindow : public QObject
@@ -18,6 +20,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(window->windowTitle(), QStringLiteral("Zorvane"));
         QVERIFY(window->width() >= 960 && window->height() >= 640);
+
+        // The convert-video page is the first page and reports to the main screen.
+        MainViewController *main = window->mainViewController();
+        auto *convertVideo = qobject_cast<ConvertVideoViewController *>(main->page(0));
+        QVERIFY(convertVideo);
+        QCOMPARE(main->taskScreen(ZVTaskType::ConvertVideo), convertVideo);
+        QCOMPARE(convertVideo->globalTaskDelegate(), main);
 
         // Closing the last window ends the application.
         QVERIFY(QGuiApplication::quitOnLastWindowClosed());

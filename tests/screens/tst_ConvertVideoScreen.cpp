@@ -2,6 +2,9 @@
 #include "support/TestMain.h"
 
 #include "engine/ZVConverterManager.h"
+#include "formats/EditAudioFormatVC.h"
+#include "formats/EditVideoFormatVC.h"
+#include "formats/SelectFormatVC.h"
 #include "kit/ActionBarButton.h"
 #include "kit/ElidedLabel.h"
 #include "kit/FlatButton.h"
@@ -570,6 +573,34 @@ private slots:
 
         m_screen->changeAudioTrack(0, 1);
         QCOMPARE(tasks().at(0).media.video->selectedAudioTrack, 1);
+    }
+
+    void formatButtonsOpenThePickerAndTheEditorsOverTheWindow()
+    {
+        load({zvtest::makeVideo(m_dir->filePath("pick.mp4"))});
+        ConvertVideoTableCellView *row = m_screen->convertVideoRow(0);
+        tasks()[0].format.type.reset();
+        QTest::mouseClick(row->formatBtn(), Qt::LeftButton);
+        QVERIFY(row->selectFormatVC() && row->selectFormatVC()->isShown());
+        QCOMPARE(row->selectFormatVC()->currentSelectedFormatType(), ZVFormatType::VideoFormat);
+        QCOMPARE(row->selectFormatVC()->view()->parentWidget(), m_screen->window());
+        row->selectFormatVC()->removeFromSuperview();
+
+        QTest::mouseClick(row->editButton(), Qt::LeftButton);
+        QVERIFY(row->editFormatVC() && row->editFormatVC()->isShown());
+        QVERIFY(!row->editAudioFormatVC());
+        row->editFormatVC()->removeFromSuperview();
+
+        const std::optional<ZVTargetFormat> mp3 = engine().findFormat("MP3", "0");
+        QVERIFY(mp3);
+        tasks()[0].format = *mp3;
+        m_screen->reloadTable();
+        QVERIFY(row->previewBtn()->isHidden()); // an audio target has no preview
+        QTest::mouseClick(row->editButton(), Qt::LeftButton);
+        QVERIFY(row->editAudioFormatVC() && row->editAudioFormatVC()->isShown());
+        QVERIFY(row->editAudioFormatVC()->fromVideo());
+        row->editAudioFormatVC()->removeFromSuperview();
+        QCOMPARE(row->convertedFormat()->text(), QStringLiteral("MP3"));
     }
 
     void editedFormatReachesTheTaskItWasOpenedFor()

@@ -17,7 +17,6 @@
 #include "screens/ConvertVideoTaskDelegate.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
@@ -55,22 +54,19 @@ ConvertVideoTableCellView::ConvertVideoTableCellView(QWidget *parent)
     title.setWeight(QFont::DemiBold);
     m_videoName->setFont(title);
     sourceColumn()->addWidget(m_videoName);
-    auto *sourceGrid = new QGridLayout;
-    sourceGrid->setHorizontalSpacing(12);
-    sourceGrid->setVerticalSpacing(2);
     m_videoFormat = makePropertyLabel(source);
     m_videoSize = makePropertyLabel(source);
     m_videoResolution = makePropertyLabel(source);
     m_videoDuration = makePropertyLabel(source);
     m_videoFrameRate = makePropertyLabel(source);
     m_videoBitRate = makePropertyLabel(source);
-    sourceGrid->addWidget(m_videoFormat, 0, 0);
-    sourceGrid->addWidget(m_videoSize, 0, 1);
-    sourceGrid->addWidget(m_videoResolution, 1, 0);
-    sourceGrid->addWidget(m_videoDuration, 1, 1);
-    sourceGrid->addWidget(m_videoFrameRate, 2, 0);
-    sourceGrid->addWidget(m_videoBitRate, 2, 1);
-    sourceColumn()->addLayout(sourceGrid);
+    addPropertyGrid(sourceColumn(),
+                    {m_videoFormat,
+                     m_videoSize,
+                     m_videoResolution,
+                     m_videoDuration,
+                     m_videoFrameRate,
+                     m_videoBitRate});
     auto *popUps = new QHBoxLayout;
     m_audioPopUpButton = new QComboBox(source);
     m_audioPopUpButton->setToolTip(loc("Task.Media.Audio.Title"));
@@ -83,9 +79,6 @@ ConvertVideoTableCellView::ConvertVideoTableCellView(QWidget *parent)
     sourceColumn()->addLayout(popUps);
 
     QWidget *target = targetColumn()->parentWidget();
-    auto *targetGrid = new QGridLayout;
-    targetGrid->setHorizontalSpacing(12);
-    targetGrid->setVerticalSpacing(2);
     m_convertFormatIcon = iconLabel(target);
     m_convertedFormat = makePropertyLabel(target);
     m_convertedSize = makePropertyLabel(target);
@@ -102,20 +95,13 @@ ConvertVideoTableCellView::ConvertVideoTableCellView(QWidget *parent)
     m_framerateWarningBtn->setButtonColor(QColor(0, 0, 0, 0));
     m_framerateWarningBtn->setActiveButtonColor(QColor(0, 0, 0, 0));
     m_framerateWarningBtn->setFixedSize(18, 18);
-    auto *formatLine = new QHBoxLayout;
-    formatLine->addWidget(m_convertFormatIcon);
-    formatLine->addWidget(m_convertedFormat, 1);
-    targetGrid->addLayout(formatLine, 0, 0);
-    targetGrid->addWidget(m_convertedSize, 0, 1);
-    targetGrid->addWidget(m_convertedResolution, 1, 0);
-    targetGrid->addWidget(m_convertedDuration, 1, 1);
-    auto *rateLine = new QHBoxLayout;
-    rateLine->addWidget(m_convertedFrameRate);
-    rateLine->addWidget(m_framerateWarningBtn);
-    rateLine->addStretch(1);
-    targetGrid->addLayout(rateLine, 2, 0);
-    targetGrid->addWidget(m_convertedBitRate, 2, 1);
-    targetColumn()->addLayout(targetGrid);
+    addPropertyGrid(targetColumn(),
+                    {lineOf(target, {m_convertFormatIcon, m_convertedFormat}),
+                     m_convertedSize,
+                     m_convertedResolution,
+                     m_convertedDuration,
+                     lineOf(target, {m_convertedFrameRate, m_framerateWarningBtn}),
+                     m_convertedBitRate});
     targetColumn()->addStretch(1);
 
     connect(m_audioPopUpButton,

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -40,19 +41,6 @@ FlatButton *iconButton(const QString &imageName, const char *toolTipKey, QWidget
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(qtTrId(toolTipKey));
     return button;
-}
-
-QWidget *row(QWidget *parent, std::initializer_list<QWidget *> widgets)
-{
-    auto *holder = new QWidget(parent);
-    auto *layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    for (QWidget *widget : widgets) {
-        widget->setParent(holder);
-        layout->addWidget(widget, 0, Qt::AlignVCenter);
-    }
-    return holder;
 }
 } // namespace
 
@@ -82,6 +70,30 @@ QLabel *TaskTableCellView::makePropertyLabel(QWidget *parent)
     grey.setColor(QPalette::WindowText, grey.color(QPalette::PlaceholderText));
     label->setPalette(grey);
     return label;
+}
+
+QWidget *TaskTableCellView::lineOf(QWidget *parent, std::initializer_list<QWidget *> widgets)
+{
+    auto *holder = new QWidget(parent);
+    auto *layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    for (QWidget *widget : widgets) {
+        widget->setParent(holder);
+        layout->addWidget(widget, 0, Qt::AlignVCenter);
+    }
+    layout->addStretch(1);
+    return holder;
+}
+
+void TaskTableCellView::addPropertyGrid(QVBoxLayout *column, const QList<QWidget *> &cells)
+{
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(2);
+    for (qsizetype at = 0; at < cells.size(); ++at)
+        grid->addWidget(cells.at(at), int(at / 2), int(at % 2));
+    column->addLayout(grid);
 }
 
 void TaskTableCellView::buildFrame()
@@ -133,7 +145,7 @@ void TaskTableCellView::buildFrame()
     m_formatBtn = new ActionBarButton(ActionBarButton::Style::Plain, QString(), target);
     m_formatBtn->setMinimumWidth(120);
     m_editButton = iconButton(QStringLiteral("edit"), "Task.Action.Edit", target);
-    m_targetColumn->addWidget(row(target, {m_formatBtn, m_editButton}), 0, Qt::AlignLeft);
+    m_targetColumn->addWidget(lineOf(target, {m_formatBtn, m_editButton}), 0, Qt::AlignLeft);
     card->addWidget(target, 3);
 
     card->addWidget(buildStatusArea());
@@ -176,7 +188,7 @@ QWidget *TaskTableCellView::buildStatusArea()
     m_previewBtn = iconButton(QStringLiteral("preview"), "Task.Action.Preview", m_startActionView);
     m_previewLabel = makePropertyLabel(m_startActionView);
     m_previewLabel->setText(loc("Task.Action.Preview"));
-    m_previewTaskStackView = row(m_startActionView, {m_previewBtn, m_previewLabel});
+    m_previewTaskStackView = lineOf(m_startActionView, {m_previewBtn, m_previewLabel});
     start->addWidget(m_previewTaskStackView, 0, Qt::AlignHCenter);
     m_previewProgressView = new ZVProgressView(m_startActionView);
     m_previewProgressView->setFixedSize(28, 28);
@@ -190,7 +202,7 @@ QWidget *TaskTableCellView::buildStatusArea()
     m_progressView->setFixedSize(44, 44);
     m_cancelBtn = iconButton(QStringLiteral("cancel"), "Task.Action.Cancel", m_runningActionView);
     running->addWidget(
-            row(m_runningActionView, {m_progressView, m_cancelBtn}), 0, Qt::AlignHCenter);
+            lineOf(m_runningActionView, {m_progressView, m_cancelBtn}), 0, Qt::AlignHCenter);
     m_remainTimeLabel = makePropertyLabel(m_runningActionView);
     m_remainTimeLabel->setAlignment(Qt::AlignCenter);
     running->addWidget(m_remainTimeLabel);
@@ -202,13 +214,14 @@ QWidget *TaskTableCellView::buildStatusArea()
     m_statusImage = new QLabel(m_statusActionView);
     m_statusLabel = new QLabel(m_statusActionView);
     m_statusLabel->setTextFormat(Qt::PlainText);
-    status->addWidget(row(m_statusActionView, {m_statusImage, m_statusLabel}), 0, Qt::AlignHCenter);
+    status->addWidget(
+            lineOf(m_statusActionView, {m_statusImage, m_statusLabel}), 0, Qt::AlignHCenter);
     m_cancelWaitingBtn
             = iconButton(QStringLiteral("cancel"), "Task.Action.Cancel", m_statusActionView);
-    m_cancelWaitingStackView = row(m_statusActionView, {m_cancelWaitingBtn});
+    m_cancelWaitingStackView = lineOf(m_statusActionView, {m_cancelWaitingBtn});
     status->addWidget(m_cancelWaitingStackView, 0, Qt::AlignHCenter);
     m_openFileBtn = iconButton(QStringLiteral("reveal"), "Task.Action.Reveal", m_statusActionView);
-    m_openFileStackView = row(m_statusActionView, {m_openFileBtn});
+    m_openFileStackView = lineOf(m_statusActionView, {m_openFileBtn});
     status->addWidget(m_openFileStackView, 0, Qt::AlignHCenter);
     stack->addWidget(m_statusActionView);
     return area;

@@ -114,6 +114,10 @@ protected:
 
     // A plain-text label in the small grey type of the property grid.
     static QLabel *makePropertyLabel(QWidget *parent);
+    // The cells two by two, left to right and top to bottom, under the column's earlier content.
+    static void addPropertyGrid(QVBoxLayout *column, const QList<QWidget *> &cells);
+    // The widgets side by side in one holder.
+    static QWidget *lineOf(QWidget *parent, std::initializer_list<QWidget *> widgets);
     static QString loc(const char *key);
 
     void paintEvent(QPaintEvent *event) override;

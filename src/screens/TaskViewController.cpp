@@ -466,6 +466,21 @@ std::optional<qsizetype> TaskViewController::indexOfSession(qint64 sessionId) co
     return std::nullopt;
 }
 
+void TaskViewController::endTaskSession(qsizetype index, ZVTaskStatus status)
+{
+    ZVTask &task = tasks()[index];
+    task.status = status;
+    task.ffmpegSessionId = -1;
+    if (TaskTableCellView *row = rowOfTask(index)) {
+        row->clearProgress();
+        std::optional<ZVFormatType> formatType;
+        if (status == ZVTaskStatus::Ready)
+            formatType = task.format.type;
+        row->applyTaskStatus(status, formatType);
+        row->setTaskControlsEnabled(true);
+    }
+}
+
 void TaskViewController::didStart()
 {
     Console::line(m_traits.reportConsolePrefix + QStringLiteral(" didStart"));
@@ -487,15 +502,8 @@ void TaskViewController::handleCancel(qint64 sessionId)
     m_showWarningMsg = false;
     const std::optional<qsizetype> index = indexOfSession(sessionId);
     if (index && tasks().at(*index).status != ZVTaskStatus::Previewing) {
-        ZVTask &task = tasks()[*index];
-        task.status = ZVTaskStatus::Ready;
-        task.ffmpegSessionId = -1;
-        task.targetUrl.reset();
-        if (TaskTableCellView *row = rowOfTask(*index)) {
-            row->clearProgress();
-            row->applyTaskStatus(ZVTaskStatus::Ready, task.format.type);
-            row->setTaskControlsEnabled(true);
-        }
+        tasks()[*index].targetUrl.reset();
+        endTaskSession(*index, ZVTaskStatus::Ready);
     }
     tellTaskDidFinish();
 }
@@ -515,14 +523,8 @@ void TaskViewController::handleFinish(qint64 sessionId)
     m_showWarningMsg = false;
     if (const std::optional<qsizetype> index = indexOfSession(sessionId)) {
         ZVTask &task = tasks()[*index];
-        TaskTableCellView *row = rowOfTask(*index);
-        task.ffmpegSessionId = -1;
         if (task.status == ZVTaskStatus::Previewing) {
-            task.status = ZVTaskStatus::Ready;
-            if (row) {
-                row->setTaskControlsEnabled(true);
-                row->applyTaskStatus(ZVTaskStatus::Ready, task.format.type);
-            }
+            endTaskSession(*index, ZVTaskStatus::Ready);
             hideHUD(m_dropView);
             if (task.previewUrl) {
                 const CompanionPlayerEditions editions = ComUtil::isCompanionPlayerInstalled();
@@ -530,12 +532,7 @@ void TaskViewController::handleFinish(qint64 sessionId)
                         editions.standard, editions.pro, editions.website, *task.previewUrl);
             }
         } else {
-            task.status = ZVTaskStatus::Completed;
-            if (row) {
-                row->clearProgress();
-                row->applyTaskStatus(ZVTaskStatus::Completed, std::nullopt);
-                row->setTaskControlsEnabled(true);
-            }
+            endTaskSession(*index, ZVTaskStatus::Completed);
             const QString source = task.originalUrl.toLocalFile();
             if (task.targetUrl && ZVSettings::keepTimestamp())
                 FileDates::copyFileDates(source, task.targetUrl->toLocalFile());
@@ -561,23 +558,12 @@ void TaskViewController::handleFail(qint64 sessionId)
     m_showWarningMsg = false;
     if (const std::optional<qsizetype> index = indexOfSession(sessionId)) {
         ZVTask &task = tasks()[*index];
-        TaskTableCellView *row = rowOfTask(*index);
-        task.ffmpegSessionId = -1;
         if (task.status == ZVTaskStatus::Previewing) {
-            task.status = ZVTaskStatus::Ready;
             task.previewUrl.reset();
-            if (row) {
-                row->setTaskControlsEnabled(true);
-                row->applyTaskStatus(ZVTaskStatus::Ready, task.format.type);
-            }
+            endTaskSession(*index, ZVTaskStatus::Ready);
         } else {
-            task.status = ZVTaskStatus::Failed;
             task.targetUrl.reset();
-            if (row) {
-                row->clearProgress();
-                row->applyTaskStatus(ZVTaskStatus::Failed, std::nullopt);
-                row->setTaskControlsEnabled(true);
-            }
+            endTaskSession(*index, ZVTaskStatus::Failed);
         }
         hideHUD(m_dropView);
         showHUD(m_dropView, failureMessage(task), true);

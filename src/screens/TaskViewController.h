@@ -140,6 +140,8 @@ protected:
     // The row of a found task, once the table has caught up with the list.
     TaskTableCellView *rowOfTask(qsizetype index) const;
     std::optional<qsizetype> indexOfSession(qint64 sessionId) const;
+    // The task at index holds no session any more and shows its new status.
+    void endTaskSession(qsizetype index, ZVTaskStatus status);
     void tellTaskListDidChange();
     void tellTaskDidFinish();
 

@@ -150,8 +150,7 @@ DesktopNotifier *notifier()
 
 AppLauncher &launcher()
 {
-    static AppLauncher platformLauncher;
-    return services().launcher ? *services().launcher : platformLauncher;
+    return ComUtil::appLauncher();
 }
 
 HttpClient &httpClient()
@@ -272,6 +271,12 @@ void ComUtil::setAppLauncher(AppLauncher *launcher)
     services().launcher = launcher;
 }
 
+AppLauncher &ComUtil::appLauncher()
+{
+    static AppLauncher platformLauncher;
+    return services().launcher ? *services().launcher : platformLauncher;
+}
+
 bool ComUtil::openURL(const QUrl &url)
 {
     return url.isValid() && !url.isEmpty() && launcher().openUrl(url);
@@ -386,7 +391,7 @@ QUrl ComUtil::companionPlayerStoreURL()
     return page;
 }
 
-QStringList ComUtil::feedbackRecipients()
+QStringList ComUtil::supportMailRecipients()
 {
     return {ServiceSettings::supportEmail()};
 }
@@ -405,12 +410,34 @@ QUrl ComUtil::feedbackMailURL(const QString &subject)
 {
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
-    url.setPath(feedbackRecipients().join(QLatin1Char(',')), QUrl::DecodedMode);
+    url.setPath(supportMailRecipients().join(QLatin1Char(',')), QUrl::DecodedMode);
     url.setQuery(QString::fromLatin1(
                          HttpClient::encodeFields({{QStringLiteral("subject"), subject},
                                                    {QStringLiteral("body"), feedbackMailBody()}})),
                  QUrl::StrictMode);
     return url;
+}
+
+bool ComUtil::sendFeedbackMail()
+{
+    return openURL(feedbackMailURL(QStringLiteral("Feedback of Zorvane")));
+}
+
+QUrl ComUtil::appReviewURL()
+{
+    QUrl page(ServiceSettings::storePage(ServiceSettings::appStoreId()));
+    page.setQuery(QStringLiteral("action=write-review"));
+    return page;
+}
+
+bool ComUtil::requestAppReview()
+{
+    const QUrl page = appReviewURL();
+    if (page.scheme() != QLatin1String("https")) {
+        Console::line(QStringLiteral("Store page is not https: "), page.toDisplayString());
+        return false;
+    }
+    return openURL(page);
 }
 
 QStringList &ComUtil::disabledAnalyticsEvents()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ZVJobPlan.h"
 #include "engine/ZVSubtitleArguments.h"
 #include "model/ZVMedia.h"
 #include "model/ZVTargetFormat.h"
@@ -32,15 +33,7 @@ struct ZVVideoJob
     QString outputPath;
 };
 
-// What starting one convert-video job means: its command line and where its output goes.
-struct ZVConvertVideoPlan
-{
-    QStringList arguments;
-    ZVTaskType list = ZVTaskType::ConvertVideo; // the list whose task receives the output
-    QUrl output;
-    bool isPreview = false;      // the output is the task's preview clip, not its target
-    bool previewSession = false; // the session's progress is measured against the preview length
-};
+using ZVConvertVideoPlan = ZVJobPlan;
 
 // The convert-video command lines as ordered arguments; each path is one argument.
 class ZVConvertVideoCommand
@@ -60,13 +53,15 @@ public:
                                                   const QString &mergedVideoFolder,
                                                   const Prober &probe);
 
-    // The tasks that are neither completed nor failed and come from another source, in order.
-    static QList<ZVTask> unfinishedTasks(const QList<ZVTask> &tasks, const QString &sourcePath);
-
     // title + "." + extension, or the fallback extension when the format names none.
     static QString outputName(const QString &title,
                               const std::optional<QString> &extension,
                               const QString &fallbackExtension);
+
+    // The format's audio encoder, channels, sample rate and bit rate, with no stream selection.
+    static QStringList formatAudioOptions(const ZVTargetFormat &format);
+    // MP4 and MOV outputs keep the source's metadata tags.
+    static bool isMovFamily(const std::optional<QString> &container);
 
     static QStringList audioExtractionArguments(const QString &sourcePath,
                                                 const ZVMedia &media,

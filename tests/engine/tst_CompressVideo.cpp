@@ -14,19 +14,7 @@ namespace {
 
 QJsonObject firstStream(const QJsonObject &info, const QString &type)
 {
-    for (const QJsonValue stream : info.value("streams").toArray()) {
-        if (stream.toObject().value("codec_type").toString() == type)
-            return stream.toObject();
-    }
-    return {};
-}
-
-int streamCount(const QJsonObject &info, const QString &type)
-{
-    int count = 0;
-    for (const QJsonValue stream : info.value("streams").toArray())
-        count += stream.toObject().value("codec_type").toString() == type ? 1 : 0;
-    return count;
+    return zvtest::streamsOfType(info, type).value(0);
 }
 
 } // namespace
@@ -148,7 +136,8 @@ private slots:
         if (!tag.isEmpty())
             QCOMPARE(video.value("codec_tag_string").toString(), tag);
         QCOMPARE(firstStream(info, "audio").value("codec_name").toString(), audioCodec);
-        QCOMPARE(streamCount(info, "subtitle"), streamCount(sourceInfo, "subtitle"));
+        QCOMPARE(zvtest::streamsOfType(info, "subtitle").size(),
+                 zvtest::streamsOfType(sourceInfo, "subtitle").size());
         QVERIFY(qAbs(zvtest::probeDuration(output) - 1) < 0.2);
 
         // Colour properties that the source carries come through.

@@ -45,19 +45,9 @@ ZVTargetFormat audioFormat(const QString &container)
     return format;
 }
 
-QList<QJsonObject> streamsIn(const QJsonObject &info, const QString &type)
-{
-    QList<QJsonObject> matching;
-    for (const QJsonValue stream : info.value("streams").toArray()) {
-        if (stream.toObject().value("codec_type").toString() == type)
-            matching << stream.toObject();
-    }
-    return matching;
-}
-
 QList<QJsonObject> streamsOf(const QString &path, const QString &type)
 {
-    return streamsIn(zvtest::probe(path), type);
+    return zvtest::streamsOfType(zvtest::probe(path), type);
 }
 
 // The name ffprobe gives the output of each encoder of the catalogue.
@@ -290,7 +280,7 @@ private slots:
             const ZVTargetFormat &preset = started.value(indexes[i]);
             const QJsonObject &info = probes[i];
             const QString what = preset.presetKey();
-            const QList<QJsonObject> audio = streamsIn(info, "audio");
+            const QList<QJsonObject> audio = zvtest::streamsOfType(info, "audio");
             QVERIFY2(audio.size() == 1, qPrintable(what));
             QCOMPARE(audio.first().value("codec_name").toString(),
                      probedCodec(*preset.audioRealEncoder));
@@ -304,7 +294,8 @@ private slots:
                     = info.value("format").toObject().value("duration").toString().toDouble();
             QVERIFY2(qAbs(seconds - 1) < 0.3, qPrintable(what + " " + QString::number(seconds)));
             const bool keepsCover = preset.audioFormat == "mp3" || preset.audioFormat == "flac";
-            QVERIFY2(streamsIn(info, "video").size() == (keepsCover ? 1 : 0), qPrintable(what));
+            QVERIFY2(zvtest::streamsOfType(info, "video").size() == (keepsCover ? 1 : 0),
+                     qPrintable(what));
         }
     }
 

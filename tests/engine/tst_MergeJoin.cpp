@@ -33,11 +33,7 @@ ZVTask titled(const QString &title)
 
 QJsonObject firstStream(const QJsonObject &info, const QString &type)
 {
-    for (const QJsonValue stream : info.value("streams").toArray()) {
-        if (stream.toObject().value("codec_type").toString() == type)
-            return stream.toObject();
-    }
-    return {};
+    return zvtest::streamsOfType(info, type).value(0);
 }
 
 double streamSeconds(const QJsonObject &stream)

@@ -54,18 +54,18 @@ QStringList ZVConvertVideoCommand::formatAudioOptions(const ZVTargetFormat &form
     return audioOptions(std::nullopt, audioValues(format));
 }
 
-std::optional<ZVConvertVideoPlan> ZVConvertVideoCommand::plan(const ZVTaskLists &lists,
-                                                              const QString &targetFolder,
-                                                              qsizetype index,
-                                                              const ZVMedia &media,
-                                                              const ZVTargetFormat &format,
-                                                              bool preview,
-                                                              ZVTaskType taskType,
-                                                              const QString &mergedVideoFolder,
-                                                              const Prober &probe)
+std::optional<ZVJobPlan> ZVConvertVideoCommand::plan(const ZVTaskLists &lists,
+                                                     const QString &targetFolder,
+                                                     qsizetype index,
+                                                     const ZVMedia &media,
+                                                     const ZVTargetFormat &format,
+                                                     bool preview,
+                                                     ZVTaskType taskType,
+                                                     const QString &mergedVideoFolder,
+                                                     const Prober &probe)
 {
     const QString sourcePath = media.url.toLocalFile();
-    ZVConvertVideoPlan plan;
+    ZVJobPlan plan;
 
     if (format.type == ZVFormatType::AudioFormat) {
         // The output is always the full audio file, a preview asked for or not.

@@ -33,8 +33,6 @@ struct ZVVideoJob
     QString outputPath;
 };
 
-using ZVConvertVideoPlan = ZVJobPlan;
-
 // The convert-video command lines as ordered arguments; each path is one argument.
 class ZVConvertVideoCommand
 {
@@ -43,15 +41,15 @@ public:
 
     // Chooses the route (audio extraction, merge part, conversion or preview), names the output
     // and builds the command. None when index lies outside the list the route writes to.
-    static std::optional<ZVConvertVideoPlan> plan(const ZVTaskLists &lists,
-                                                  const QString &targetFolder,
-                                                  qsizetype index,
-                                                  const ZVMedia &media,
-                                                  const ZVTargetFormat &format,
-                                                  bool preview,
-                                                  ZVTaskType taskType,
-                                                  const QString &mergedVideoFolder,
-                                                  const Prober &probe);
+    static std::optional<ZVJobPlan> plan(const ZVTaskLists &lists,
+                                         const QString &targetFolder,
+                                         qsizetype index,
+                                         const ZVMedia &media,
+                                         const ZVTargetFormat &format,
+                                         bool preview,
+                                         ZVTaskType taskType,
+                                         const QString &mergedVideoFolder,
+                                         const Prober &probe);
 
     // title + "." + extension, or the fallback extension when the format names none.
     static QString outputName(const QString &title,

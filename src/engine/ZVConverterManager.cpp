@@ -189,7 +189,7 @@ qint64 ZVConverterManager::convertVideo(const QString &targetFolder,
                                         ZVTaskType taskType,
                                         ZVConverterManagerDelegate *delegate)
 {
-    const std::optional<ZVConvertVideoPlan> plan = ZVConvertVideoCommand::plan(
+    const std::optional<ZVJobPlan> plan = ZVConvertVideoCommand::plan(
             *this,
             targetFolder,
             index,

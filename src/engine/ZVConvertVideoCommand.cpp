@@ -3,12 +3,8 @@
 #include "engine/ZVSizeRules.h"
 #include "engine/ZVStreamArguments.h"
 #include "model/ZVNumberText.h"
-#include "model/ZVOutputNaming.h"
 #include "model/ZVSettings.h"
-#include "platform/AppTempFolder.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QUuid>
 
 namespace {
@@ -45,65 +41,40 @@ QStringList audioOptions(const std::optional<int> &trackChoice, const AudioValue
                                              !values.bitRate);
 }
 
-bool isMovFamily(const std::optional<QString> &container)
+} // namespace
+
+bool ZVConvertVideoCommand::isMovFamily(const std::optional<QString> &container)
 {
     const QString name = container.value_or(QString()).toLower();
     return name == QLatin1String("mp4") || name == QLatin1String("mov");
 }
 
-QUrl fileIn(const QString &folder, const QString &name)
+QStringList ZVConvertVideoCommand::formatAudioOptions(const ZVTargetFormat &format)
 {
-    // Absolute, so that the output can never be read as an option or a protocol.
-    return QUrl::fromLocalFile(QFileInfo(QDir(folder).filePath(name)).absoluteFilePath());
+    return audioOptions(std::nullopt, audioValues(format));
 }
 
-// Another unfinished task's output or source must not be taken; the task's own may.
-QList<std::optional<QUrl>> avoidList(const QList<ZVTask> &tasks, const QString &sourcePath)
-{
-    const QList<ZVTask> others = ZVConvertVideoCommand::unfinishedTasks(tasks, sourcePath);
-    QList<std::optional<QUrl>> avoid;
-    for (const ZVTask &task : others)
-        avoid << task.targetUrl;
-    for (const ZVTask &task : others)
-        avoid << task.originalUrl;
-    return avoid;
-}
-
-} // namespace
-
-QList<ZVTask> ZVConvertVideoCommand::unfinishedTasks(const QList<ZVTask> &tasks,
-                                                     const QString &sourcePath)
-{
-    QList<ZVTask> unfinished;
-    for (const ZVTask &task : tasks) {
-        if (task.status != ZVTaskStatus::Completed && task.status != ZVTaskStatus::Failed
-            && task.originalUrl.toLocalFile() != sourcePath)
-            unfinished << task;
-    }
-    return unfinished;
-}
-
-std::optional<ZVConvertVideoPlan> ZVConvertVideoCommand::plan(const ZVTaskLists &lists,
-                                                              const QString &targetFolder,
-                                                              qsizetype index,
-                                                              const ZVMedia &media,
-                                                              const ZVTargetFormat &format,
-                                                              bool preview,
-                                                              ZVTaskType taskType,
-                                                              const QString &mergedVideoFolder,
-                                                              const Prober &probe)
+std::optional<ZVJobPlan> ZVConvertVideoCommand::plan(const ZVTaskLists &lists,
+                                                     const QString &targetFolder,
+                                                     qsizetype index,
+                                                     const ZVMedia &media,
+                                                     const ZVTargetFormat &format,
+                                                     bool preview,
+                                                     ZVTaskType taskType,
+                                                     const QString &mergedVideoFolder,
+                                                     const Prober &probe)
 {
     const QString sourcePath = media.url.toLocalFile();
-    ZVConvertVideoPlan plan;
+    ZVJobPlan plan;
 
     if (format.type == ZVFormatType::AudioFormat) {
         // The output is always the full audio file, a preview asked for or not.
         if (index < 0 || index >= lists.convertVideoTasks.size())
             return std::nullopt;
-        const QUrl candidate
-                = fileIn(targetFolder, outputName(media.title, format.audioFormat, "mp3"));
-        plan.output = ZVOutputNaming::uniqueURLOnDisk(ZVOutputNaming::uniqueURLAmong(
-                candidate, avoidList(lists.convertVideoTasks, sourcePath)));
+        plan.output = ZVJobPlan::uniqueOutput(targetFolder,
+                                              outputName(media.title, format.audioFormat, "mp3"),
+                                              lists.convertVideoTasks,
+                                              sourcePath);
         plan.arguments
                 = audioExtractionArguments(sourcePath, media, format, plan.output.toLocalFile());
         return plan;
@@ -122,7 +93,8 @@ std::optional<ZVConvertVideoPlan> ZVConvertVideoCommand::plan(const ZVTaskLists 
             return std::nullopt;
         plan.list = ZVTaskType::MergeVideo;
         const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-        plan.output = fileIn(mergedVideoFolder, outputName(name, format.videoFormat, "mp4"));
+        plan.output
+                = ZVJobPlan::fileIn(mergedVideoFolder, outputName(name, format.videoFormat, "mp4"));
         const ZVMedia &first = lists.mergeVideoTasks.first().media;
         job.frameSize = mergeFrameSize(format, first);
         job.mergePart = true;
@@ -135,11 +107,11 @@ std::optional<ZVConvertVideoPlan> ZVConvertVideoCommand::plan(const ZVTaskLists 
             return std::nullopt;
         const QString name = outputName(media.title, format.videoFormat, "mp4");
         if (preview) {
-            plan.output = ZVOutputNaming::uniqueURLOnDisk(fileIn(AppTempFolder::path(), name));
+            plan.output = ZVJobPlan::previewOutput(name);
             plan.isPreview = true;
         } else {
-            plan.output = ZVOutputNaming::uniqueURLOnDisk(ZVOutputNaming::uniqueURLAmong(
-                    fileIn(targetFolder, name), avoidList(lists.convertVideoTasks, sourcePath)));
+            plan.output = ZVJobPlan::uniqueOutput(
+                    targetFolder, name, lists.convertVideoTasks, sourcePath);
         }
         job.frameSize = conversionFrameSize(media, format);
     }
@@ -163,7 +135,7 @@ QStringList ZVConvertVideoCommand::audioExtractionArguments(const QString &sourc
     const qint64 chosen = media.video ? media.video->selectedAudioTrack : 0;
     const qint64 stream = chosen >= 3 ? chosen - 3 : 0;
     QStringList args{QStringLiteral("-i"), sourcePath};
-    args << audioOptions(std::nullopt, audioValues(format));
+    args << formatAudioOptions(format);
     args << QStringLiteral("-map") << QStringLiteral("0:a:") + QString::number(stream);
     args << QStringLiteral("-max_muxing_queue_size") << QStringLiteral("9999") << outputPath;
     return args;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ZVJobPlan.h"
 #include "engine/ZVSubtitleArguments.h"
 #include "model/ZVMedia.h"
 #include "model/ZVTargetFormat.h"
@@ -32,16 +33,6 @@ struct ZVVideoJob
     QString outputPath;
 };
 
-// What starting one convert-video job means: its command line and where its output goes.
-struct ZVConvertVideoPlan
-{
-    QStringList arguments;
-    ZVTaskType list = ZVTaskType::ConvertVideo; // the list whose task receives the output
-    QUrl output;
-    bool isPreview = false;      // the output is the task's preview clip, not its target
-    bool previewSession = false; // the session's progress is measured against the preview length
-};
-
 // The convert-video command lines as ordered arguments; each path is one argument.
 class ZVConvertVideoCommand
 {
@@ -50,23 +41,25 @@ public:
 
     // Chooses the route (audio extraction, merge part, conversion or preview), names the output
     // and builds the command. None when index lies outside the list the route writes to.
-    static std::optional<ZVConvertVideoPlan> plan(const ZVTaskLists &lists,
-                                                  const QString &targetFolder,
-                                                  qsizetype index,
-                                                  const ZVMedia &media,
-                                                  const ZVTargetFormat &format,
-                                                  bool preview,
-                                                  ZVTaskType taskType,
-                                                  const QString &mergedVideoFolder,
-                                                  const Prober &probe);
-
-    // The tasks that are neither completed nor failed and come from another source, in order.
-    static QList<ZVTask> unfinishedTasks(const QList<ZVTask> &tasks, const QString &sourcePath);
+    static std::optional<ZVJobPlan> plan(const ZVTaskLists &lists,
+                                         const QString &targetFolder,
+                                         qsizetype index,
+                                         const ZVMedia &media,
+                                         const ZVTargetFormat &format,
+                                         bool preview,
+                                         ZVTaskType taskType,
+                                         const QString &mergedVideoFolder,
+                                         const Prober &probe);
 
     // title + "." + extension, or the fallback extension when the format names none.
     static QString outputName(const QString &title,
                               const std::optional<QString> &extension,
                               const QString &fallbackExtension);
+
+    // The format's audio encoder, channels, sample rate and bit rate, with no stream selection.
+    static QStringList formatAudioOptions(const ZVTargetFormat &format);
+    // MP4 and MOV outputs keep the source's metadata tags.
+    static bool isMovFamily(const std::optional<QString> &container);
 
     static QStringList audioExtractionArguments(const QString &sourcePath,
                                                 const ZVMedia &media,

@@ -1,7 +1,11 @@
 #include "engine/ZVConverterManager.h"
 
+#include "engine/ZVCompressCommand.h"
+#include "engine/ZVConvertAudioCommand.h"
 #include "engine/ZVConvertVideoCommand.h"
+#include "engine/ZVConverterManagerDelegate.h"
 #include "engine/ZVMediaProber.h"
+#include "engine/ZVMergeJoin.h"
 #include "engine/ZVSessionReporter.h"
 #include "engine/ZVSizeRules.h"
 #include "platform/ProcessFFmpegRunner.h"
@@ -175,7 +179,7 @@ void ZVConverterManager::setSessionClock(std::function<double()> clock)
     m_sessionReporter->setClock(std::move(clock));
 }
 
-// --- Convert video -----------------------------------------------------------------------------
+// --- Jobs -----------------------------------------------------------------------------
 
 qint64 ZVConverterManager::convertVideo(const QString &targetFolder,
                                         qsizetype index,
@@ -185,7 +189,7 @@ qint64 ZVConverterManager::convertVideo(const QString &targetFolder,
                                         ZVTaskType taskType,
                                         ZVConverterManagerDelegate *delegate)
 {
-    const std::optional<ZVConvertVideoPlan> plan = ZVConvertVideoCommand::plan(
+    const std::optional<ZVJobPlan> plan = ZVConvertVideoCommand::plan(
             *this,
             targetFolder,
             index,
@@ -195,8 +199,45 @@ qint64 ZVConverterManager::convertVideo(const QString &targetFolder,
             taskType,
             mergedVideoFolder(),
             [this](const QUrl &url) { return probeMedia(url, false); });
+    return startPlannedJob(plan, index, delegate, media.duration, QStringLiteral("Convert video"));
+}
+
+qint64 ZVConverterManager::compressVideo(const QString &targetFolder,
+                                         qsizetype index,
+                                         const ZVMedia &media,
+                                         const ZVTargetFormat &format,
+                                         bool preview,
+                                         ZVConverterManagerDelegate *delegate)
+{
+    return startPlannedJob(
+            ZVCompressCommand::plan(*this, targetFolder, index, media, format, preview),
+            index,
+            delegate,
+            media.duration,
+            QStringLiteral("Compress video"));
+}
+
+qint64 ZVConverterManager::convertAudio(const QString &targetFolder,
+                                        qsizetype index,
+                                        const ZVMedia &media,
+                                        const ZVTargetFormat &format,
+                                        ZVConverterManagerDelegate *delegate)
+{
+    return startPlannedJob(ZVConvertAudioCommand::plan(*this, targetFolder, index, media, format),
+                           index,
+                           delegate,
+                           media.duration,
+                           QStringLiteral("Convert audio"));
+}
+
+qint64 ZVConverterManager::startPlannedJob(const std::optional<ZVJobPlan> &plan,
+                                           qsizetype index,
+                                           ZVConverterManagerDelegate *delegate,
+                                           float durationSeconds,
+                                           const QString &operation)
+{
     if (!plan) {
-        Console::line(QStringLiteral("Convert video: no task at index "), QString::number(index));
+        Console::line(operation + QStringLiteral(": no task at index "), QString::number(index));
         return -1;
     }
     ZVTask &task = tasks(plan->list)[index];
@@ -205,9 +246,37 @@ qint64 ZVConverterManager::convertVideo(const QString &targetFolder,
 
     Console::line(QStringLiteral("FFmpeg Command: "), plan->arguments.join(QLatin1Char(' ')));
     const qint64 sessionId
-            = startSession(plan->arguments, plan->previewSession, delegate, false, media.duration);
+            = startSession(plan->arguments, plan->previewSession, delegate, false, durationSeconds);
     // Found again by id: the delegate's start report may have changed the list.
     if (const std::optional<qsizetype> now = indexOfTask(plan->list, taskId))
         tasks(plan->list)[*now].ffmpegSessionId = sessionId;
     return sessionId;
+}
+
+// --- Merge join ----------------------------------------------------------------------------------
+
+void ZVConverterManager::mergeVideos(ZVConverterManagerDelegate *delegate)
+{
+    const auto fail = [delegate] {
+        if (delegate)
+            delegate->mergeDidFail();
+    };
+    if (!mergeTargetFolderURL || mergeConvertedVideoURLList.isEmpty())
+        return fail();
+    const std::optional<QUrl> list = writeMergeList(mergeConvertedVideoURLList);
+    if (!list || mergeVideoTasks.isEmpty())
+        return fail();
+
+    const QUrl target = ZVMergeJoin::targetURL(*mergeTargetFolderURL,
+                                               mergeVideoTasks.first().media.title,
+                                               mergeConvertedVideoURLList.first());
+    const QStringList arguments = ZVMergeJoin::arguments(list->toLocalFile(), target.toLocalFile());
+    Console::line(QStringLiteral("FFmpeg Command: "), arguments.join(QLatin1Char(' ')));
+    mergedTargetURL = target;
+    startSession(arguments, false, delegate, true, 0);
+}
+
+std::optional<QUrl> ZVConverterManager::writeMergeList(const QList<QUrl> &parts)
+{
+    return ZVMergeJoin::writeList(parts, mergedVideoFolder());
 }

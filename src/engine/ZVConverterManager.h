@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ZVJobPlan.h"
 #include "model/ZVDefaultFormat.h"
 #include "model/ZVTargetFormat.h"
 #include "model/ZVTaskLists.h"
@@ -86,10 +87,41 @@ public:
                         bool preview,
                         ZVTaskType taskType,
                         ZVConverterManagerDelegate *delegate);
+    // --- Compress video and convert audio -------------------------------------------------------
+    // The same steps for the task at index of compressVideoTasks or convertAudioTasks: the output
+    // named and written into the task, the command run, the session id written into the task.
+    // -1 when index lies outside the list (nothing is started).
+    qint64 compressVideo(const QString &targetFolder,
+                         qsizetype index,
+                         const ZVMedia &media,
+                         const ZVTargetFormat &format,
+                         bool preview,
+                         ZVConverterManagerDelegate *delegate);
+    qint64 convertAudio(const QString &targetFolder,
+                        qsizetype index,
+                        const ZVMedia &media,
+                        const ZVTargetFormat &format,
+                        ZVConverterManagerDelegate *delegate);
+
+    // --- Merge join ------------------------------------------------------------------------------
+    // Joins mergeConvertedVideoURLList into mergeTargetFolderURL without re-encoding; sets
+    // mergedTargetURL before the session starts. Reports mergeDidFail at once when there is
+    // nothing to join or the list cannot be written.
+    void mergeVideos(ZVConverterManagerDelegate *delegate);
+    // Replaces "videoList.txt" in mergedVideoFolder(); none when it cannot be written.
+    std::optional<QUrl> writeMergeList(const QList<QUrl> &parts);
+
     // The wall clock of the remaining-time estimate, in seconds since 1970; replaced by tests.
     void setSessionClock(std::function<double()> clock);
 
 private:
+    // Writes the planned output into the task, runs the command and keeps its session id.
+    qint64 startPlannedJob(const std::optional<ZVJobPlan> &plan,
+                           qsizetype index,
+                           ZVConverterManagerDelegate *delegate,
+                           float durationSeconds,
+                           const QString &operation);
+
     ZVDefaultFormat m_defaultFormat;
     std::shared_ptr<FFmpegRunner> m_runner;
     std::unique_ptr<ZVMediaProber> m_prober;

@@ -24,13 +24,6 @@ int cutToInt(double value)
     return int(std::trunc(value));
 }
 
-int evenBelow(int value)
-{
-    if (value <= 0)
-        return value;
-    return std::max(2, value - value % 2);
-}
-
 std::optional<QString> acceptedName(const QString &probedName,
                                     const QSet<QString> &accepted,
                                     const QHash<QString, QString> &renamed)
@@ -47,13 +40,26 @@ std::optional<QString> acceptedName(const QString &probedName,
 
 bool ZVStreamArguments::needsMaximumRate(const QString &codec)
 {
-    static const QSet<QString> family{QStringLiteral("mpeg4"),      QStringLiteral("mpeg2video"),
-                                      QStringLiteral("mpeg1video"), QStringLiteral("flv"),
-                                      QStringLiteral("flv1"),       QStringLiteral("h263"),
-                                      QStringLiteral("h263p"),      QStringLiteral("msmpeg4v2"),
-                                      QStringLiteral("msmpeg4"),    QStringLiteral("msmpeg4v3"),
-                                      QStringLiteral("wmv1"),       QStringLiteral("wmv2")};
+    static const QSet<QString> family{QStringLiteral("mpeg4"),
+                                      QStringLiteral("mpeg2video"),
+                                      QStringLiteral("mpeg1video"),
+                                      QStringLiteral("flv"),
+                                      QStringLiteral("flv1"),
+                                      QStringLiteral("h263"),
+                                      QStringLiteral("h263p"),
+                                      QStringLiteral("msmpeg4v2"),
+                                      QStringLiteral("msmpeg4"),
+                                      QStringLiteral("msmpeg4v3"),
+                                      QStringLiteral("wmv1"),
+                                      QStringLiteral("wmv2")};
     return family.contains(codec.toLower());
+}
+
+int ZVStreamArguments::evenBelow(int value)
+{
+    if (value <= 0)
+        return value;
+    return std::max(2, value - value % 2);
 }
 
 bool ZVStreamArguments::needsEvenSize(const QString &encoder)
@@ -212,8 +218,8 @@ QStringList ZVStreamArguments::videoArguments(const std::optional<QString> &sour
         const bool wmvSource = streamOptionsOnly && sourceCodec.contains(QLatin1String("wmv"));
         // The MPEG-family encoders refuse a buffer size without a maximum rate; in options-only
         // mode the container picks the encoder, which for these sources is of that family too.
-        const bool needsMaxRate = needsMaximumRate(encoder)
-                                  || (streamOptionsOnly && needsMaximumRate(sourceCodec));
+        const bool needsMaxRate
+                = needsMaximumRate(encoder) || (streamOptionsOnly && needsMaximumRate(sourceCodec));
         args << QStringLiteral("-b:v") << kilobits(k) << QStringLiteral("-bufsize");
         if (encoder == QLatin1String("wmv2") || wmvSource || needsMaxRate)
             args << kilobits(k) << QStringLiteral("-maxrate") << kilobits(2 * k);

@@ -53,6 +53,8 @@ public:
 
     // libx264/libx265 refuse odd picture sizes with 4:2:0 video.
     static bool needsEvenSize(const QString &encoder);
+    // The even number at or below value, at least 2; 0 and below stay as they are.
+    static int evenBelow(int value);
     // Encoders (or probed codec names) whose rate control needs -maxrate beside -bufsize.
     static bool needsMaximumRate(const QString &codec);
 };

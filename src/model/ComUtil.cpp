@@ -150,8 +150,7 @@ DesktopNotifier *notifier()
 
 AppLauncher &launcher()
 {
-    static AppLauncher platformLauncher;
-    return services().launcher ? *services().launcher : platformLauncher;
+    return ComUtil::appLauncher();
 }
 
 HttpClient &httpClient()
@@ -270,6 +269,12 @@ void ComUtil::openInCompanionPlayer(bool standard, bool pro, bool website, const
 void ComUtil::setAppLauncher(AppLauncher *launcher)
 {
     services().launcher = launcher;
+}
+
+AppLauncher &ComUtil::appLauncher()
+{
+    static AppLauncher platformLauncher;
+    return services().launcher ? *services().launcher : platformLauncher;
 }
 
 bool ComUtil::openURL(const QUrl &url)
@@ -391,7 +396,7 @@ QUrl ComUtil::companionPlayerStoreURL()
     return page;
 }
 
-QStringList ComUtil::feedbackRecipients()
+QStringList ComUtil::supportMailRecipients()
 {
     return {ServiceSettings::supportEmail()};
 }
@@ -410,12 +415,34 @@ QUrl ComUtil::feedbackMailURL(const QString &subject)
 {
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
-    url.setPath(feedbackRecipients().join(QLatin1Char(',')), QUrl::DecodedMode);
+    url.setPath(supportMailRecipients().join(QLatin1Char(',')), QUrl::DecodedMode);
     url.setQuery(QString::fromLatin1(
                          HttpClient::encodeFields({{QStringLiteral("subject"), subject},
                                                    {QStringLiteral("body"), feedbackMailBody()}})),
                  QUrl::StrictMode);
     return url;
+}
+
+bool ComUtil::sendFeedbackMail()
+{
+    return openURL(feedbackMailURL(QStringLiteral("Feedback of Zorvane")));
+}
+
+QUrl ComUtil::appReviewURL()
+{
+    QUrl page(ServiceSettings::storePage(ServiceSettings::appStoreId()));
+    page.setQuery(QStringLiteral("action=write-review"));
+    return page;
+}
+
+bool ComUtil::requestAppReview()
+{
+    const QUrl page = appReviewURL();
+    if (page.scheme() != QLatin1String("https")) {
+        Console::line(QStringLiteral("Store page is not https: "), page.toDisplayString());
+        return false;
+    }
+    return openURL(page);
 }
 
 QStringList &ComUtil::disabledAnalyticsEvents()

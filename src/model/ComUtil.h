@@ -68,6 +68,8 @@ public:
     // store page when none is set.
     static void openInCompanionPlayer(bool standard, bool pro, bool website, const QUrl &fileUrl);
     static void setAppLauncher(AppLauncher *launcher);
+    // The launcher in use: the installed one, else the platform's.
+    static AppLauncher &appLauncher();
     // Opens a web page or a folder with the desktop's handler; false for an invalid URL or when
     // nothing could be opened.
     static bool openURL(const QUrl &url);
@@ -96,10 +98,17 @@ public:
     static QString helpSiteURL() { return supportURL(); }
     static QUrl companionPlayerStoreURL();
 
-    static QStringList feedbackRecipients();
+    // The support address, the one recipient of the feedback mail.
+    static QStringList supportMailRecipients();
     static const QString &feedbackMailBody();
     // A mailto: link to the recipients with the subject and feedbackMailBody.
     static QUrl feedbackMailURL(const QString &subject);
+    // Opens a new feedback mail in the desktop's mail program; false when nothing could open it.
+    static bool sendFeedbackMail();
+    // The application's store page with the single query item "action" = "write-review".
+    static QUrl appReviewURL();
+    // Opens appReviewURL; false when it is not an https page or nothing could open it.
+    static bool requestAppReview();
 
     // Usage events: names in disabledAnalyticsEvents are never recorded.
     static QStringList &disabledAnalyticsEvents();

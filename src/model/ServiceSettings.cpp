@@ -80,3 +80,23 @@ QString ServiceSettings::analyticsAppSecret()
     return readText(SettingsKey::AnalyticsAppSecret,
                     QStringLiteral("5d1c7a40-3e8b-4f62-9a07-c2b8e41f6d93"));
 }
+
+QString ServiceSettings::storeAddress()
+{
+    return readAddress(SettingsKey::StoreAddress, QStringLiteral("https://store.zorvane.example"));
+}
+
+QString ServiceSettings::storePage(const QString &storeId)
+{
+    return storeAddress() + QStringLiteral("/app/id") + storeId;
+}
+
+QString ServiceSettings::recorderEntryId()
+{
+    return readText(SettingsKey::RecorderEntryId, QStringLiteral("app.companion.recorder"));
+}
+
+QString ServiceSettings::recorderStoreId()
+{
+    return readText(SettingsKey::RecorderStoreId, QStringLiteral("1000000101"));
+}

@@ -17,6 +17,9 @@ inline const QString CompanionPlayerEntryId = QStringLiteral("CompanionPlayerEnt
 inline const QString CompanionPlayerProEntryId = QStringLiteral("CompanionPlayerProEntryId");
 inline const QString CompanionPlayerWebsiteEntryId
         = QStringLiteral("CompanionPlayerWebsiteEntryId");
+inline const QString StoreAddress = QStringLiteral("StoreAddress");
+inline const QString RecorderEntryId = QStringLiteral("RecorderEntryId");
+inline const QString RecorderStoreId = QStringLiteral("RecorderStoreId");
 inline const QString AnalyticsAppSecret = QStringLiteral("AnalyticsAppSecret");
 } // namespace SettingsKey
 
@@ -39,4 +42,10 @@ public:
     static QString companionPlayerProEntryId();
     static QString companionPlayerWebsiteEntryId();
     static QString analyticsAppSecret();
+    // The application store's web site, and an application's product page on it.
+    static QString storeAddress();
+    static QString storePage(const QString &storeId);
+    // The companion screen recorder: its desktop-entry id and its store id.
+    static QString recorderEntryId();
+    static QString recorderStoreId();
 };

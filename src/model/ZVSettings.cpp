@@ -36,6 +36,7 @@ ZV_INT_SETTING(defaultCompressMode, setDefaultCompressMode, DefaultCompressMode,
 ZV_INT_SETTING(defaultMaximumRunningAudioTasks, setDefaultMaximumRunningAudioTasks,
                DefaultMaximumRunningAudioTasks, 5)
 ZV_TEXT_SETTING(defaultVideoFormat, setDefaultVideoFormat, DefaultVideoFormat, QStringLiteral("MP4-0"))
+ZV_BOOL_SETTING(ratingWithLike, setRatingWithLike, RatingWithLike, false)
 ZV_TEXT_SETTING(defaultAudioFormat, setDefaultAudioFormat, DefaultAudioFormat, QStringLiteral("MP3-0"))
 
 const QStringList &leftMenuTitles()

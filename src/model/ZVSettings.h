@@ -24,6 +24,7 @@ inline const QString BookMarks = QStringLiteral("kZVBookMarks");
 inline const QString HasSendFirstInstallGAEvent = QStringLiteral("HasSendFirstInstallGAEvent");
 inline const QString AnalyticsUserId = QStringLiteral("AnalyticsUserId");
 inline const QString IgnoreVersion = QStringLiteral("ignoreVersion");
+inline const QString RatingWithLike = QStringLiteral("ratingWithLike");
 } // namespace SettingsKey
 
 class ZVSettings
@@ -57,6 +58,9 @@ public:
     static void setDefaultVideoFormat(const QString &value);
     static QString defaultAudioFormat();
     static void setDefaultAudioFormat(const QString &value);
+    // Written by the rating prompt once the user answered it.
+    static bool ratingWithLike();
+    static void setRatingWithLike(bool value);
 };
 
 // The six titles of the main screen's left menu, in row order, looked up once.

@@ -35,4 +35,5 @@ void ZVTaskLists::resetMergeState()
     mergeConvertedVideoURLList.clear();
     mergeTargetFolderURL.reset();
     mergedTargetURL.reset();
+    mergeSessionId.reset();
 }

@@ -31,6 +31,7 @@ public:
     QList<QUrl> mergeConvertedVideoURLList; // the transcoded parts, in merge order
     std::optional<QUrl> mergeTargetFolderURL;
     std::optional<QUrl> mergedTargetURL;
+    std::optional<qint64> mergeSessionId; // the join's session while it runs
 
     QList<ZVTask> &tasks(ZVTaskType type);
     const QList<ZVTask> &tasks(ZVTaskType type) const;

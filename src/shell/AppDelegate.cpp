@@ -1,11 +1,26 @@
 #include "shell/AppDelegate.h"
 
+#include "engine/ZVConverterManager.h"
 #include "kit/FileDialogFolderChooser.h"
 #include "model/ComUtil.h"
+#include "model/ServerConfigManager.h"
+#include "model/ServiceSettings.h"
+#include "model/UpdateChecker.h"
+#include "model/ZVBookMarkCacher.h"
+#include "model/ZVDefaults.h"
+#include "model/ZVOutputFiles.h"
+#include "model/ZVSettings.h"
 #include "platform/StringTables.h"
+#include "platform/UsageRecorder.h"
 #include "shell/MainWindowController.h"
+#include "shell/TaskSessionCleanup.h"
+#include "shell/UpdateAlert.h"
+#include "shell/ZVMainMenuController.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 
 void AppDelegate::configureApplication(QApplication &app)
 {
@@ -18,21 +33,119 @@ void AppDelegate::configureApplication(QApplication &app)
 }
 
 AppDelegate::AppDelegate(QObject *parent)
-    : QObject(parent)
+    : AppDelegate(ZVConverterManager::shared(), parent)
 {}
+
+AppDelegate::AppDelegate(ZVConverterManager &convertManager, QObject *parent)
+    : QObject(parent)
+    , m_convertManager(convertManager)
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
+}
 
 AppDelegate::~AppDelegate()
 {
+    delete m_mainWindowController;
     if (m_folderChooser)
         ComUtil::setFolderChooser(nullptr);
-    delete m_mainWindow;
 }
 
 void AppDelegate::applicationDidFinishLaunching()
 {
-    m_mainWindow = new MainWindowController;
-    m_mainWindow->setAttribute(Qt::WA_DeleteOnClose, false);
-    m_folderChooser = std::make_unique<FileDialogFolderChooser>(m_mainWindow);
+    auto *window = new MainWindowController(this, m_convertManager);
+    m_mainMenuController = new ZVMainMenuController(this, window->menuBar(), this);
+    window->show();
+    launchServices();
+}
+
+void AppDelegate::launchServices()
+{
+    m_folderChooser = std::make_unique<FileDialogFolderChooser>(m_mainWindowController);
     ComUtil::setFolderChooser(m_folderChooser.get());
-    m_mainWindow->show();
+
+    // Folder access comes back in the background; the launch does not wait for it.
+    m_bookmarkRestore = QtConcurrent::run([] { ZVBookMarkCacher::shared().restoreBookmarks(); });
+
+    if (!ZVDefaults::readString(SettingsKey::AnalyticsUserId)) {
+        ZVDefaults::writeString(QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                SettingsKey::AnalyticsUserId);
+    }
+    UsageRecorder &recorder = ComUtil::usageRecorder();
+    recorder.setUserId(ZVDefaults::readString(SettingsKey::AnalyticsUserId).value_or(QString()));
+    recorder.setCountryCode(ComUtil::languageCode());
+    recorder.start(ServiceSettings::analyticsAppSecret());
+    ComUtil::trackEvent(QStringLiteral("APP_Launch"));
+
+    // Desktop notifications need no permission here.
+    ComUtil::sendFirstLaunchReport();
+    ServerConfigManager::shared().scheduleTimer();
+
+    QPointer<AppDelegate> self(this);
+    UpdateChecker::shared().requestLatestVersion(
+            [self](bool success, const std::optional<QString> &version) {
+                if (self)
+                    self->handleUpdateCheckResult(success, version);
+            });
+}
+
+void AppDelegate::handleUpdateCheckResult(bool success, const std::optional<QString> &version)
+{
+    UpdateAlert::handleUpdateCheckResult(success, version, m_mainWindowController);
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (m_terminated)
+        return;
+    m_terminated = true;
+    // Sessions first: their partial outputs go before the folders they live in are emptied, and
+    // no FFmpeg process is left behind.
+    TaskSessionCleanup::cancelEverySession(m_convertManager,
+                                           TaskSessionCleanup::kShutdownTimeoutMs);
+    // The restore must not start access after it has been stopped.
+    m_bookmarkRestore.waitForFinished();
+    ZVBookMarkCacher::shared().stopAccessingAll();
+    ZVOutputFiles::clearTemporaryDirectory();
+    ServerConfigManager::shared().invalidateTimer();
+}
+
+void AppDelegate::openDocuments(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        m_pendingDocuments.append(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    if (m_mainWindowController)
+        deliverPendingDocuments();
+}
+
+bool AppDelegate::openDocument(const QString &path)
+{
+    openDocuments({path});
+    return true;
+}
+
+void AppDelegate::setMainWindowController(MainWindowController *controller)
+{
+    m_mainWindowController = controller;
+    if (controller && !m_pendingDocuments.isEmpty()) {
+        // After the window has finished setting itself up.
+        QMetaObject::invokeMethod(
+                this, &AppDelegate::deliverPendingDocuments, Qt::QueuedConnection);
+    }
+}
+
+void AppDelegate::deliverPendingDocuments()
+{
+    if (!m_mainWindowController || m_pendingDocuments.isEmpty())
+        return;
+    const QList<QUrl> urls = std::exchange(m_pendingDocuments, {});
+    m_mainWindowController->show();
+    m_mainWindowController->raise();
+    m_mainWindowController->activateWindow();
+    m_mainWindowController->openFiles(urls);
+}
+
+ZVMainMenuController *AppDelegate::mainMenuController() const
+{
+    return m_mainMenuController;
 }

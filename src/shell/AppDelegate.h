@@ -1,15 +1,23 @@
 #pragma once
 
+#include <QFuture>
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
+#include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class FileDialogFolderChooser;
-class QApplication;
 #include "shell/MainWindowController.h"
+class QApplication;
+class ZVConverterManager;
+class ZVMainMenuController;
 
-// Sets the application up, shows the main window and tears down at quit.
+// The application's own steps around the main loop: the launch services, the hand-over of files
+// opened with the application, and the clean-up when it quits.
 class AppDelegate : public QObject
 {
     Q_OBJECT
@@ -17,14 +25,41 @@ public:
     // Identity and string tables; call right after the application object exists.
     static void configureApplication(QApplication &app);
 
+    // Quitting the application runs applicationWillTerminate.
     explicit AppDelegate(QObject *parent = nullptr);
+    AppDelegate(ZVConverterManager &convertManager, QObject *parent = nullptr);
     ~AppDelegate() override;
 
+    // Makes and shows the main window with its menu, then runs the launch services.
     void applicationDidFinishLaunching();
-    MainWindowController *mainWindow() const { return m_mainWindow; }
+    void launchServices();
+    // Ends every FFmpeg session and removes its partial output, releases folder access, empties
+    // the private temporary folder and stops the configuration timer.
+    void applicationWillTerminate();
+
+    // Files opened with the application. Those that arrive before the main window exists wait
+    // for it.
+    void openDocuments(const QStringList &paths);
+    bool openDocument(const QString &path);
+
+    // The launch update check's completion.
+    void handleUpdateCheckResult(bool success, const std::optional<QString> &version);
+
+    MainWindowController *mainWindowController() const { return m_mainWindowController; }
+    // Called by the main window once it is set up.
+    void setMainWindowController(MainWindowController *controller);
+    ZVMainMenuController *mainMenuController() const;
+    // The launch's background restore of folder access.
+    QFuture<void> bookmarkRestore() const { return m_bookmarkRestore; }
 
 private:
-    QPointer<MainWindowController> m_mainWindow;
-    // Asks for access to an output folder that no stored grant covers.
+    void deliverPendingDocuments();
+
+    ZVConverterManager &m_convertManager;
+    QPointer<MainWindowController> m_mainWindowController;
+    QPointer<ZVMainMenuController> m_mainMenuController;
     std::unique_ptr<FileDialogFolderChooser> m_folderChooser;
+    QFuture<void> m_bookmarkRestore;
+    QList<QUrl> m_pendingDocuments;
+    bool m_terminated = false;
 };

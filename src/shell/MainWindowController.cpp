@@ -1,10 +1,33 @@
 #include "shell/MainWindowController.h"
 
+#include "engine/ZVConverterManager.h"
+#include "kit/AlertHelper.h"
 #include "screens/ConvertVideoViewController.h"
+#include "shell/AppDelegate.h"
 #include "shell/MainViewController.h"
+#include "shell/RecordVideoViewController.h"
+#include "shell/TaskSessionCleanup.h"
+#include "shell/ToolboxViewController.h"
 
-MainWindowController::MainWindowController(QWidget *parent)
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+// The menu rows of the pages that hold no task list.
+constexpr int kRecordVideoRow = 4;
+constexpr int kToolboxRow = 5;
+} // namespace
+
+MainWindowController::MainWindowController(AppDelegate *appDelegate, QWidget *parent)
+    : MainWindowController(appDelegate, ZVConverterManager::shared(), parent)
+{}
+
+MainWindowController::MainWindowController(AppDelegate *appDelegate,
+                                           ZVConverterManager &convertManager,
+                                           QWidget *parent)
     : QMainWindow(parent)
+    , m_convertManager(convertManager)
     , m_mainViewController(new MainViewController(this))
 {
     setCentralWidget(m_mainViewController);
@@ -12,7 +35,75 @@ MainWindowController::MainWindowController(QWidget *parent)
     m_mainViewController->setPage(MainViewController::rowOfTaskType(ZVTaskType::ConvertVideo),
                                   convertVideo,
                                   convertVideo);
-    setWindowTitle(qtTrId("Menu.Title.Window.Main"));
+    m_mainViewController->setPage(kRecordVideoRow, new RecordVideoViewController);
+    m_mainViewController->setPage(kToolboxRow, new ToolboxViewController);
     setMinimumSize(960, 640);
     resize(1080, 720);
+    configureMainWindow(appDelegate);
+}
+
+void MainWindowController::configureMainWindow(AppDelegate *appDelegate)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    setWindowTitle(qtTrId("Menu.Title.Window.Main"));
+    if (appDelegate)
+        appDelegate->setMainWindowController(this);
+}
+
+bool MainWindowController::confirmQuitWhileRunning()
+{
+    const QList<ZVTask> running = TaskSessionCleanup::runningTasks(m_convertManager);
+    if (running.isEmpty())
+        return true;
+    if (m_questionOpen)
+        return false;
+    m_questionOpen = true;
+    // Answered after this returns, so that the close event is over before the window closes.
+    QPointer<MainWindowController> self(this);
+    QMetaObject::invokeMethod(
+            this,
+            [self, running] {
+                if (!self)
+                    return;
+                const int response = showAlert(qtTrId("Alert.Task.Title.QuitAppRunning"),
+                                               qtTrId("Alert.Task.QuitAppRunning"),
+                                               qtTrId("Alert.Yes"),
+                                               qtTrId("Alert.No"),
+                                               {},
+                                               AlertStyle::Warning,
+                                               self.data());
+                if (!self)
+                    return;
+                self->m_questionOpen = false;
+                self->cancelRunningTasksAndClose(response, running);
+            },
+            Qt::QueuedConnection);
+    return false;
+}
+
+void MainWindowController::cancelRunningTasksAndClose(int response, const QList<ZVTask> &tasks)
+{
+    if (response != kAlertFirstButtonReturn)
+        return;
+    TaskSessionCleanup::cancelTasks(m_convertManager, tasks);
+    m_closeConfirmed = true;
+    close();
+}
+
+void MainWindowController::openFiles(const QList<QUrl> &urls)
+{
+    emit filesOpened(urls);
+}
+
+void MainWindowController::closeEvent(QCloseEvent *event)
+{
+    if (std::exchange(m_closeConfirmed, false) || confirmQuitWhileRunning()) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
 }

@@ -1,18 +1,52 @@
 #pragma once
 
+#include "model/ZVTask.h"
+
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
+#include <QUrl>
 
+class AppDelegate;
 class MainViewController;
+class ZVConverterManager;
 
-// The main window; its content is the main screen.
+// The main window; its content is the main screen. Closing it while conversions or compressions
+// run asks first, and a confirmed close ends those sessions.
 class MainWindowController : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit MainWindowController(QWidget *parent = nullptr);
+    // Registers itself with the application delegate, when there is one.
+    explicit MainWindowController(AppDelegate *appDelegate = nullptr, QWidget *parent = nullptr);
+    MainWindowController(AppDelegate *appDelegate,
+                         ZVConverterManager &convertManager,
+                         QWidget *parent = nullptr);
 
+    ZVConverterManager &convertManager() const { return m_convertManager; }
     MainViewController *mainViewController() const { return m_mainViewController; }
 
+    // True when the window may close now; otherwise the question has been asked and the window
+    // closes, or not, with the answer.
+    bool confirmQuitWhileRunning();
+    // The answer to the question: the first button cancels the listed sessions, deletes their
+    // partial outputs and closes the window; any other answer changes nothing.
+    void cancelRunningTasksAndClose(int response, const QList<ZVTask> &tasks);
+
+    // Files opened with the application, for the main screen.
+    void openFiles(const QList<QUrl> &urls);
+
+signals:
+    void filesOpened(const QList<QUrl> &urls);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    void configureMainWindow(AppDelegate *appDelegate);
+
+    ZVConverterManager &m_convertManager;
     MainViewController *m_mainViewController;
+    bool m_closeConfirmed = false;
+    bool m_questionOpen = false;
 };

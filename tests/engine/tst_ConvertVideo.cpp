@@ -151,7 +151,7 @@ private slots:
                                   plainTask("/in/w.mov", ZVTaskStatus::Waiting),
                                   plainTask("/in/v.mov", ZVTaskStatus::Previewing)};
         QList<QUrl> left;
-        for (const ZVTask &task : ZVConvertVideoCommand::unfinishedTasks(tasks, "/in/w.mov"))
+        for (const ZVTask &task : ZVJobPlan::unfinishedTasks(tasks, "/in/w.mov"))
             left << task.originalUrl;
         QCOMPARE(left,
                  QList<QUrl>({QUrl::fromLocalFile("/in/x.mov"), QUrl::fromLocalFile("/in/v.mov")}));

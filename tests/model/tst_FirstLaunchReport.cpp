@@ -239,7 +239,7 @@ private slots:
 
     void feedbackMailCarriesTheFixedParts()
     {
-        QCOMPARE(ComUtil::feedbackRecipients(), QStringList{"support@zorvane.example"});
+        QCOMPARE(ComUtil::supportMailRecipients(), QStringList{"support@zorvane.example"});
         const QString body = ComUtil::feedbackMailBody();
         QVERIFY(body.startsWith(QStringLiteral("\n\n\n") + QString(30, QLatin1Char('-'))
                                 + QStringLiteral("\nApp Version: ")));

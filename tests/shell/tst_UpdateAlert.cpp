@@ -1,5 +1,7 @@
+#include "support/AlertAnswerer.h"
 #include "support/RecordingLauncher.h"
 #include "support/TestMain.h"
+#include "support/UsageEventLog.h"
 
 #include "model/ComUtil.h"
 #include "model/ServiceSettings.h"
@@ -16,35 +18,6 @@
 
 namespace {
 
-// Watches for modal alerts while it exists, notes each one and answers it with a button.
-class AlertAnswerer
-{
-public:
-    explicit AlertAnswerer(int buttonIndex)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this, buttonIndex] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            texts.append(box->text());
-            QStringList titles;
-            for (QAbstractButton *button : box->buttons())
-                titles.append(button->text());
-            buttonTitles.append(titles);
-            icons.append(box->icon());
-            QTest::mouseClick(box->buttons().at(buttonIndex), Qt::LeftButton);
-        });
-        m_timer.start(10);
-    }
-
-    QStringList texts;
-    QList<QStringList> buttonTitles;
-    QList<QMessageBox::Icon> icons;
-
-private:
-    QTimer m_timer;
-};
-
 const QString kRunning = QStringLiteral("1.2.9");
 
 } // namespace
@@ -55,19 +28,7 @@ class tst_UpdateAlert : public QObject
 
     QTemporaryDir m_work;
     zvtest::RecordingLauncher m_launcher;
-    std::optional<UsageRecorder> m_recorder;
-
-    QList<QJsonObject> recordedEvents() const
-    {
-        QList<QJsonObject> events;
-        QFile file(m_recorder->filePath());
-        if (!file.open(QIODevice::ReadOnly))
-            return events;
-        for (const QByteArray &line : file.readAll().split('\n'))
-            if (!line.isEmpty())
-                events.append(QJsonDocument::fromJson(line).object());
-        return events;
-    }
+    std::optional<zvtest::UsageEventLog> m_events;
 
     QUrl downloadPage() const
     {
@@ -89,13 +50,10 @@ private slots:
     {
         m_launcher.opened.clear();
         ZVDefaults::writeValue(std::nullopt, SettingsKey::IgnoreVersion);
-        QFile::remove(m_work.filePath(QStringLiteral("events.jsonl")));
-        m_recorder.emplace(m_work.filePath(QStringLiteral("events.jsonl")));
-        QVERIFY(m_recorder->start(QStringLiteral("5d1c7a40-3e8b-4f62-9a07-c2b8e41f6d93")));
-        ComUtil::setUsageRecorder(&*m_recorder);
+        m_events.emplace(m_work.filePath(QStringLiteral("events.jsonl")));
     }
 
-    void cleanup() { ComUtil::setUsageRecorder(nullptr); }
+    void cleanup() { m_events.reset(); }
 
     void launchOffersOnlyANewerVersionNotIgnored_data()
     {
@@ -127,7 +85,7 @@ private slots:
         if (!ignored.isEmpty())
             ZVDefaults::writeValue(ignored, SettingsKey::IgnoreVersion);
 
-        AlertAnswerer answerer(0);
+        zvtest::AlertAnswerer answerer(0);
         UpdateAlert::handleUpdateCheckResult(
                 success, reported.isEmpty() ? std::nullopt : std::optional(reported));
         QCOMPARE(answerer.texts.size(), alert ? 1 : 0);
@@ -144,23 +102,23 @@ private slots:
     {
         {
             // "OK": the download page, and the ignored version stays as it was.
-            AlertAnswerer answerer(0);
+            zvtest::AlertAnswerer answerer(0);
             UpdateAlert::handleUpdateCheckResult(true, QStringLiteral("2.0"));
             QCOMPARE(m_launcher.opened, QList<QUrl>{downloadPage()});
             QCOMPARE(ZVDefaults::readString(SettingsKey::IgnoreVersion), std::nullopt);
         }
         {
-            AlertAnswerer answerer(1);
+            zvtest::AlertAnswerer answerer(1);
             UpdateAlert::handleUpdateCheckResult(true, QStringLiteral("2.0"));
             QCOMPARE(m_launcher.opened.size(), 1);
             QCOMPARE(ZVDefaults::readString(SettingsKey::IgnoreVersion), QStringLiteral("2.0"));
         }
         {
-            AlertAnswerer answerer(0);
+            zvtest::AlertAnswerer answerer(0);
             UpdateAlert::handleUpdateCheckResult(true, QStringLiteral("2.0"));
             QVERIFY(answerer.texts.isEmpty());
         }
-        const QList<QJsonObject> events = recordedEvents();
+        const QList<QJsonObject> events = m_events->events();
         QCOMPARE(events.size(), 2);
         for (const QJsonObject &event : events)
             QCOMPARE(event.value("event").toString(), QStringLiteral("Upgrade_Action"));
@@ -175,14 +133,14 @@ private slots:
         {
             // Success opens the page at once, with or without a version, ignored or not.
             ZVDefaults::writeValue(QStringLiteral("3.0"), SettingsKey::IgnoreVersion);
-            AlertAnswerer answerer(0);
+            zvtest::AlertAnswerer answerer(0);
             UpdateAlert::showManualUpdateResult(true, QStringLiteral("3.0"));
             UpdateAlert::showManualUpdateResult(true, std::nullopt);
             QVERIFY(answerer.texts.isEmpty());
             QCOMPARE(m_launcher.opened, QList<QUrl>({downloadPage(), downloadPage()}));
         }
         {
-            AlertAnswerer answerer(0);
+            zvtest::AlertAnswerer answerer(0);
             UpdateAlert::showManualUpdateResult(false, qtTrId("CheckUpdate.Msg.AlreadyLatest"));
             UpdateAlert::showManualUpdateResult(false, std::nullopt);
             QCOMPARE(answerer.texts,

@@ -77,6 +77,17 @@ QJsonObject probe(const QString &path)
     return QJsonDocument::fromJson(result.standardOutput).object();
 }
 
+QList<QJsonObject> streamsOfType(const QJsonObject &probed, const QString &type)
+{
+    QList<QJsonObject> matching;
+    const QJsonArray streams = probed.value(QStringLiteral("streams")).toArray();
+    for (const QJsonValue &stream : streams) {
+        if (stream.toObject().value(QStringLiteral("codec_type")).toString() == type)
+            matching << stream.toObject();
+    }
+    return matching;
+}
+
 double probeDuration(const QString &path)
 {
     bool ok = false;

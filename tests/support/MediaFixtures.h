@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,8 @@ QStringList testPatternInputs(double seconds, bool realTime = false, bool withTo
 
 // ffprobe's JSON (format and streams) of a file; empty when ffprobe fails.
 QJsonObject probe(const QString &path);
+// The streams of one codec type ("video", "audio", "subtitle") in ffprobe's JSON, in order.
+QList<QJsonObject> streamsOfType(const QJsonObject &probed, const QString &type);
 // Duration in seconds read from ffprobe's format section; -1 when unknown.
 double probeDuration(const QString &path);
 

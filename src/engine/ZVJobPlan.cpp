@@ -1,0 +1,43 @@
+#include "engine/ZVJobPlan.h"
+
+#include "model/ZVOutputNaming.h"
+#include "platform/AppTempFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QUrl ZVJobPlan::fileIn(const QString &folder, const QString &name)
+{
+    return QUrl::fromLocalFile(QFileInfo(QDir(folder).filePath(name)).absoluteFilePath());
+}
+
+QList<ZVTask> ZVJobPlan::unfinishedTasks(const QList<ZVTask> &tasks, const QString &sourcePath)
+{
+    QList<ZVTask> unfinished;
+    for (const ZVTask &task : tasks) {
+        if (task.status != ZVTaskStatus::Completed && task.status != ZVTaskStatus::Failed
+            && task.originalUrl.toLocalFile() != sourcePath)
+            unfinished << task;
+    }
+    return unfinished;
+}
+
+QUrl ZVJobPlan::uniqueOutput(const QString &folder,
+                             const QString &name,
+                             const QList<ZVTask> &tasks,
+                             const QString &sourcePath)
+{
+    const QList<ZVTask> others = unfinishedTasks(tasks, sourcePath);
+    QList<std::optional<QUrl>> avoid;
+    for (const ZVTask &task : others)
+        avoid << task.targetUrl;
+    for (const ZVTask &task : others)
+        avoid << task.originalUrl;
+    return ZVOutputNaming::uniqueURLOnDisk(
+            ZVOutputNaming::uniqueURLAmong(fileIn(folder, name), avoid));
+}
+
+QUrl ZVJobPlan::previewOutput(const QString &name)
+{
+    return ZVOutputNaming::uniqueURLOnDisk(fileIn(AppTempFolder::path(), name));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "model/ZVTask.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+// What starting one job means: its command line, the task list whose task receives the output,
+// and where that output goes. The helpers name outputs the same way for every kind of job.
+struct ZVJobPlan
+{
+    QStringList arguments;
+    ZVTaskType list = ZVTaskType::ConvertVideo; // the list whose task receives the output
+    QUrl output;
+    bool isPreview = false;      // the output is the task's preview clip, not its target
+    bool previewSession = false; // the session's progress is measured against the preview length
+
+    // An absolute file URL, so that an output can never be read as an option or a protocol.
+    static QUrl fileIn(const QString &folder, const QString &name);
+
+    // The tasks that are neither completed nor failed and come from another source, in order.
+    static QList<ZVTask> unfinishedTasks(const QList<ZVTask> &tasks, const QString &sourcePath);
+
+    // folder/name made unique against the outputs and sources of the other unfinished tasks of
+    // the list, then against the disk. The task's own earlier output does not count.
+    static QUrl uniqueOutput(const QString &folder,
+                             const QString &name,
+                             const QList<ZVTask> &tasks,
+                             const QString &sourcePath);
+
+    // A preview clip's place in the private temporary folder.
+    static QUrl previewOutput(const QString &name);
+};

@@ -1,0 +1,94 @@
+#include "platform/SingleInstance.h"
+
+#include "platform/Console.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+namespace {
+
+// A hand-over is one JSON array of absolute paths; anything larger is not ours.
+constexpr qint64 kMaxMessageBytes = 4 * 1024 * 1024;
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString &socketPath, QObject *parent)
+    : QObject(parent)
+    , m_socketPath(socketPath)
+{
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *socket = m_server.nextPendingConnection())
+            readConnection(socket);
+    });
+}
+
+QString SingleInstance::defaultSocketPath()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return folder + QStringLiteral("/zorvane-instance");
+}
+
+bool SingleInstance::handOver(const QStringList &paths, int timeoutMs) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_socketPath);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    QJsonArray array;
+    for (const QString &path : paths)
+        array.append(QFileInfo(path).absoluteFilePath());
+    socket.write(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    socket.flush();
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(timeoutMs);
+    return true;
+}
+
+bool SingleInstance::listen()
+{
+    if (m_server.listen(m_socketPath))
+        return true;
+    // A socket left by an instance that crashed: nobody answers on it, so it may go.
+    QLocalSocket probe;
+    probe.connectToServer(m_socketPath);
+    if (probe.waitForConnected(500))
+        return false;
+    QLocalServer::removeServer(m_socketPath);
+    if (m_server.listen(m_socketPath))
+        return true;
+    Console::line(QStringLiteral("Cannot listen for opened files: "), m_server.errorString());
+    return false;
+}
+
+void SingleInstance::readConnection(QLocalSocket *socket)
+{
+    socket->setParent(this);
+    auto buffer = std::make_shared<QByteArray>();
+    connect(socket, &QLocalSocket::readyRead, this, [socket, buffer] {
+        buffer->append(socket->readAll());
+        if (buffer->size() > kMaxMessageBytes)
+            socket->abort();
+    });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
+        buffer->append(socket->readAll());
+        socket->deleteLater();
+        const QJsonDocument document = QJsonDocument::fromJson(*buffer);
+        if (!document.isArray())
+            return;
+        QStringList paths;
+        for (const QJsonValue &value : document.array()) {
+            const QString path = value.toString();
+            if (QDir::isAbsolutePath(path))
+                paths << path;
+        }
+        emit filesReceived(paths); // an empty list still asks to show the window
+    });
+}

@@ -1,0 +1,75 @@
+#include "shell/RecordVideoViewController.h"
+
+#include "kit/FlatButton.h"
+#include "kit/NamedImage.h"
+#include "model/ComUtil.h"
+#include "model/ServiceSettings.h"
+#include "shell/PromoteUtil.h"
+#include "shell/ZVPromoteManager.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+RecordVideoViewController::RecordVideoViewController(QWidget *parent)
+    : ToolboxView(parent)
+    , m_downloadBtn(new FlatButton(qtTrId("RecordVideo.Download"), this))
+{
+    auto *icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("recorderIcon"));
+    icon->setPixmap(NamedImage::pixmap(QStringLiteral("promote_recorder"), QSize(96, 96)));
+
+    auto *title = new QLabel(qtTrId("RecordVideo.Title"), this);
+    title->setObjectName(QStringLiteral("recorderTitle"));
+    QFont titleFont = title->font();
+    titleFont.setPointSizeF(20);
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
+    auto *description = new QLabel(qtTrId("RecordVideo.Description"), this);
+    description->setObjectName(QStringLiteral("recorderDescription"));
+    description->setWordWrap(true);
+    description->setMaximumWidth(520);
+    for (QLabel *label : {title, description}) {
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignCenter);
+    }
+
+    m_downloadBtn->setObjectName(QStringLiteral("downloadBtn"));
+    m_downloadBtn->setFixedSize(220, 40);
+    connect(m_downloadBtn,
+            &FlatButton::clicked,
+            this,
+            &RecordVideoViewController::clickDownloadAction);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addStretch(2);
+    layout->addWidget(icon, 0, Qt::AlignHCenter);
+    layout->addSpacing(16);
+    layout->addWidget(title, 0, Qt::AlignHCenter);
+    layout->addSpacing(8);
+    layout->addWidget(description, 0, Qt::AlignHCenter);
+    layout->addSpacing(24);
+    layout->addWidget(m_downloadBtn, 0, Qt::AlignHCenter);
+    layout->addStretch(3);
+}
+
+QString RecordVideoViewController::recorderStoreLink()
+{
+    return ZVPromoteManager::storeLink(ServiceSettings::recorderStoreId(),
+                                       QStringLiteral("converter"));
+}
+
+void RecordVideoViewController::clickDownloadAction()
+{
+    openRecorderApp();
+}
+
+void RecordVideoViewController::openRecorderApp()
+{
+    if (const std::optional<QString> installed
+        = PromoteUtil::installedAppURL({ServiceSettings::recorderEntryId()})) {
+        PromoteUtil::openApplication(*installed);
+        return;
+    }
+    if (PromoteUtil::openStorePage(recorderStoreLink()))
+        ComUtil::trackEvent(QStringLiteral("Recommend_Recorder"));
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "model/ZVTaskLists.h"
+
+#include <QList>
+
+class ZVConverterManager;
+
+// Ends FFmpeg sessions on the user's behalf when the application closes, and removes what they
+// had only begun to write. Main thread only (it reads and changes the engine's task lists).
+class TaskSessionCleanup
+{
+public:
+    // The conversions and compressions that hold a running session: convert video, then convert
+    // audio, then compress video, each in list order. Merges, previews and waiting tasks are not
+    // counted.
+    static QList<ZVTask> runningTasks(const ZVTaskLists &lists);
+
+    // Cancels each task's session, deletes its partial output and puts the task back to Ready.
+    static void cancelTasks(ZVConverterManager &manager, const QList<ZVTask> &tasks);
+
+    // Cancels every session of the runner (conversions, previews, merge parts, the join and the
+    // probes), waits for their processes to end, then deletes the partial outputs of the sessions
+    // that were still running and the merge folder. False when a process outlived the wait.
+    static bool cancelEverySession(ZVConverterManager &manager, int timeoutMs);
+
+    // Long enough for a process that ignores the polite request to be killed.
+    static constexpr int kShutdownTimeoutMs = 8000;
+};

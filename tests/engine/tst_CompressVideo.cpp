@@ -1,0 +1,156 @@
+#include "support/MediaFixtures.h"
+#include "support/SessionRecorder.h"
+#include "support/TestMain.h"
+
+#include "engine/ZVConverterManager.h"
+#include "platform/ProcessFFmpegRunner.h"
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+using zvtest::SessionRecorder;
+
+namespace {
+
+QJsonObject firstStream(const QJsonObject &info, const QString &type)
+{
+    return zvtest::streamsOfType(info, type).value(0);
+}
+
+} // namespace
+
+// Compression with the real ffmpeg, each output read back with ffprobe.
+class tst_CompressVideo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const QString srt = m_dir.filePath("words.srt");
+        QFile file(srt);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1\n00:00:00,000 --> 00:00:01,000\nHello\n");
+    }
+
+    void compressesIntoTheSameContainer_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("encode");
+        QTest::addColumn<QString>("resolution");
+        QTest::addColumn<qint64>("mode");
+        QTest::addColumn<QString>("videoCodec");
+        QTest::addColumn<QString>("audioCodec");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("tag");
+
+        const QStringList h264{"-c:v", "libx264", "-c:a", "aac"};
+        // Mode 0 names the hardware encoder, which the runner turns into libx264 here.
+        QTest::newRow("H.264, mode 0") << "h264 zero.mp4" << h264 << "119x89" << qint64(0) << "h264"
+                                       << "aac" << QSize(118, 88) << "avc1";
+        QTest::newRow("H.264, mode 1") << "h264 one.mp4" << h264 << "" << qint64(1) << "h264"
+                                       << "aac" << QSize(160, 120) << "avc1";
+        QTest::newRow("HEVC in Matroska, with a subtitle")
+                << "hevc.mkv"
+                << QStringList{"-i",
+                               m_dir.filePath("words.srt"),
+                               "-map",
+                               "0",
+                               "-map",
+                               "1",
+                               "-map",
+                               "2",
+                               "-c:v",
+                               "libx265",
+                               "-x265-params",
+                               "log-level=error",
+                               "-c:a",
+                               "libopus",
+                               "-c:s",
+                               "srt"}
+                << "81x61" << qint64(0) << "hevc"
+                << "aac" << QSize(80, 60) << "";
+        QTest::newRow("VP9 in WebM")
+                << "vp9.webm" << QStringList{"-c:v", "libvpx-vp9", "-c:a", "libopus"} << "81x61"
+                << qint64(0) << "vp9"
+                << "opus" << QSize(81, 61) << "";
+        // Names that the colour options refuse as they are probed.
+        QTest::newRow("PAL colours") << "pal.mp4"
+                                     << QStringList{"-c:v",
+                                                    "libx264",
+                                                    "-c:a",
+                                                    "aac",
+                                                    "-colorspace",
+                                                    "bt470bg",
+                                                    "-color_primaries",
+                                                    "bt470bg",
+                                                    "-color_trc",
+                                                    "gamma28"}
+                                     << "" << qint64(1) << "h264"
+                                     << "aac" << QSize(160, 120) << "avc1";
+    }
+
+    void compressesIntoTheSameContainer()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, encode);
+        QFETCH(QString, resolution);
+        QFETCH(qint64, mode);
+        QFETCH(QString, videoCodec);
+        QFETCH(QString, audioCodec);
+        QFETCH(QSize, size);
+        QFETCH(QString, tag);
+
+        const QString source = zvtest::makeVideo(m_dir.filePath(name), 1, {160, 120}, encode);
+        QVERIFY(!source.isEmpty());
+        const QJsonObject sourceInfo = zvtest::probe(source);
+
+        ZVConverterManager engine(ZVConverterManager::defaultCatalogPath());
+        auto runner = std::make_shared<ProcessFFmpegRunner>();
+        engine.setFFmpegRunner(runner);
+        engine.compressVideoTasks
+                = {ZVTask(QUrl::fromLocalFile(source), ZVTaskType::CompressVideo, engine)};
+        const ZVMedia media = engine.compressVideoTasks[0].media;
+        ZVTargetFormat format;
+        format.videoFormat = QFileInfo(source).suffix();
+        format.videoResolution = resolution;
+        format.videoFrameRate = ZVFrameRate::FPS24;
+        format.compressVideoBitRate = 300000;
+        format.compressMode = mode;
+
+        const QString out = m_dir.filePath("out " + name);
+        QDir().mkpath(out);
+        SessionRecorder delegate;
+        const qint64 id = engine.compressVideo(out, 0, media, format, false, &delegate);
+        QVERIFY(runner->waitUntilIdle(120000));
+        QCOMPARE(delegate.events().last(), QStringLiteral("finish %1").arg(id));
+
+        const QString output = engine.compressVideoTasks[0].targetUrl->toLocalFile();
+        QCOMPARE(QFileInfo(output).absolutePath(), QDir(out).absolutePath());
+        QCOMPARE(QFileInfo(output).suffix(), QFileInfo(source).suffix());
+        const QJsonObject info = zvtest::probe(output);
+        const QJsonObject video = firstStream(info, "video");
+        QCOMPARE(video.value("codec_name").toString(), videoCodec);
+        QCOMPARE(QSize(video.value("width").toInt(), video.value("height").toInt()), size);
+        QCOMPARE(video.value("r_frame_rate").toString(), "24/1");
+        if (!tag.isEmpty())
+            QCOMPARE(video.value("codec_tag_string").toString(), tag);
+        QCOMPARE(firstStream(info, "audio").value("codec_name").toString(), audioCodec);
+        QCOMPARE(zvtest::streamsOfType(info, "subtitle").size(),
+                 zvtest::streamsOfType(sourceInfo, "subtitle").size());
+        QVERIFY(qAbs(zvtest::probeDuration(output) - 1) < 0.2);
+
+        // Colour properties that the source carries come through.
+        const QJsonObject sourceVideo = firstStream(sourceInfo, "video");
+        for (const char *key : {"color_space", "color_primaries", "color_transfer"}) {
+            if (sourceVideo.contains(key))
+                QCOMPARE(video.value(key), sourceVideo.value(key));
+        }
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+ZV_TEST_MAIN(tst_CompressVideo)
+#include "tst_CompressVideo.moc"

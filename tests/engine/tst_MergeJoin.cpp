@@ -1,0 +1,263 @@
+#include "support/ConsoleCapture.h"
+#include "support/DrivenRunner.h"
+#include "support/MediaFixtures.h"
+#include "support/SessionRecorder.h"
+#include "support/TestMain.h"
+
+#include "engine/ZVConverterManager.h"
+#include "engine/ZVMergeJoin.h"
+#include "platform/ProcessFFmpegRunner.h"
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+using zvtest::ConsoleCapture;
+using zvtest::DrivenRunner;
+using zvtest::SessionRecorder;
+
+namespace {
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ZVTask titled(const QString &title)
+{
+    ZVTask task;
+    task.id = QUuid::createUuid().toString();
+    task.media.title = title;
+    return task;
+}
+
+QJsonObject firstStream(const QJsonObject &info, const QString &type)
+{
+    return zvtest::streamsOfType(info, type).value(0);
+}
+
+double streamSeconds(const QJsonObject &stream)
+{
+    return stream.value("duration").toString().toDouble();
+}
+
+} // namespace
+
+class tst_MergeJoin : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_engine = std::make_unique<ZVConverterManager>(ZVConverterManager::defaultCatalogPath());
+        m_driven = std::make_shared<DrivenRunner>();
+        m_engine->setFFmpegRunner(m_driven);
+        m_listPath = QDir(m_engine->mergedVideoFolder()).filePath("videoList.txt");
+        QFile::remove(m_listPath);
+    }
+
+    // --- The concat list -------------------------------------------------------------------
+
+    void listHasOneQuotedLinePerPart()
+    {
+        const QList<QUrl> parts{QUrl::fromLocalFile("/tmp/MergedVideo/a.mp4"),
+                                QUrl::fromLocalFile("/tmp/MergedVideo/Bob's.mp4"),
+                                QUrl::fromLocalFile("/tmp/with blanks/[x] 'q'.mp4")};
+        const std::optional<QUrl> list = m_engine->writeMergeList(parts);
+        QVERIFY(list);
+        QCOMPARE(list->toLocalFile(), m_listPath);
+        QCOMPARE(contentsOf(m_listPath),
+                 "file '/tmp/MergedVideo/a.mp4'\n"
+                 "file '/tmp/MergedVideo/Bob'\\''s.mp4'\n"
+                 "file '/tmp/with blanks/[x] '\\''q'\\''.mp4'");
+
+        // An earlier list is replaced, not added to.
+        QVERIFY(m_engine->writeMergeList({QUrl::fromLocalFile("/tmp/MergedVideo/b.mov")}));
+        QCOMPARE(contentsOf(m_listPath), "file '/tmp/MergedVideo/b.mov'");
+    }
+
+    void listRefusesPartsThatWouldBreakIt_data()
+    {
+        QTest::addColumn<QUrl>("part");
+        QTest::newRow("line feed") << QUrl::fromLocalFile("/tmp/a\nfile '/etc/passwd'.mp4");
+        QTest::newRow("carriage return") << QUrl::fromLocalFile("/tmp/a\r.mp4");
+        QTest::newRow("not a local file") << QUrl("https://example.org/a.mp4");
+    }
+
+    void listRefusesPartsThatWouldBreakIt()
+    {
+        QFETCH(QUrl, part);
+        ConsoleCapture console;
+        QVERIFY(!m_engine->writeMergeList({QUrl::fromLocalFile("/tmp/ok.mp4"), part}));
+        QVERIFY(console.hasLineStartingWith("Failed to create merge video list file "));
+        QVERIFY(!QFileInfo::exists(m_listPath));
+    }
+
+    // --- Starting the join -----------------------------------------------------------------
+
+    void nothingToJoinFailsAtOnce_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QList<QUrl>>("parts");
+        QTest::addColumn<bool>("tasks");
+        QTest::addColumn<bool>("listWritten");
+
+        const QList<QUrl> parts{QUrl::fromLocalFile("/tmp/a.mp4")};
+        QTest::newRow("no output folder") << false << parts << true << false;
+        QTest::newRow("no parts") << true << QList<QUrl>() << true << false;
+        QTest::newRow("no merge tasks") << true << parts << false << true;
+        QTest::newRow("a part the list cannot hold")
+                << true << QList<QUrl>{QUrl::fromLocalFile("/tmp/a\n.mp4")} << true << false;
+    }
+
+    void nothingToJoinFailsAtOnce()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QList<QUrl>, parts);
+        QFETCH(bool, tasks);
+        QFETCH(bool, listWritten);
+
+        if (folder)
+            m_engine->mergeTargetFolderURL = QUrl::fromLocalFile(m_dir.path());
+        m_engine->mergeConvertedVideoURLList = parts;
+        if (tasks)
+            m_engine->mergeVideoTasks = {titled("Holiday")};
+        const QUrl earlier = QUrl::fromLocalFile("/earlier/result.mp4");
+        m_engine->mergedTargetURL = earlier;
+
+        SessionRecorder delegate;
+        m_engine->mergeVideos(&delegate);
+        QCOMPARE(delegate.events(), QStringList{"mergeFail"});
+        QVERIFY(m_driven->commands.isEmpty());
+        QCOMPARE(m_engine->mergedTargetURL, earlier);
+        QCOMPARE(QFileInfo::exists(m_listPath), listWritten);
+        m_engine->mergeVideos(nullptr); // without a delegate the failure is silent
+    }
+
+    void joinCopiesIntoAFreeName()
+    {
+        const QString folder = m_dir.filePath("merged");
+        QDir().mkpath(folder);
+        QFile taken(folder + "/Holiday_Merged.mov");
+        QVERIFY(taken.open(QIODevice::WriteOnly));
+        taken.close();
+        m_engine->mergeTargetFolderURL = QUrl::fromLocalFile(folder);
+        m_engine->mergeConvertedVideoURLList
+                = {QUrl::fromLocalFile("/tmp/p1.mov"), QUrl::fromLocalFile("/tmp/p2.mp4")};
+        m_engine->mergeVideoTasks = {titled("Holiday"), titled("Other")};
+
+        ConsoleCapture console;
+        SessionRecorder delegate;
+        m_engine->mergeVideos(&delegate);
+        const QString target = folder + "/Holiday_Merged(1).mov";
+        QCOMPARE(m_engine->mergedTargetURL, QUrl::fromLocalFile(target));
+        const QStringList join{
+                "-f", "concat", "-safe", "0", "-i", m_listPath, "-c", "copy", target};
+        QCOMPARE(m_driven->commands, QList<QStringList>{join});
+        QVERIFY(console.lines().contains("FFmpeg Command: "
+                                         + m_driven->commands.first().join(' ')));
+        QCOMPARE(delegate.events().first(), "start");
+        QCOMPARE(delegate.progressReports().size(), 1);
+        QCOMPARE(delegate.progressReports().first().duration, 0.0);
+
+        m_driven->finish(1, FFmpegOutcome::Success);
+        QCOMPARE(delegate.events().last(), "mergeFinish");
+    }
+
+    // --- The real ffmpeg -------------------------------------------------------------------
+
+    // Three sources of different shapes, transcoded as merge parts, then joined by copying.
+    void partsJoinInStep()
+    {
+        auto runner = std::make_shared<ProcessFFmpegRunner>();
+        m_engine->setFFmpegRunner(runner);
+
+        const QString plain = zvtest::makeVideo(m_dir.filePath("plain.mp4"), 1, {160, 120});
+        const QString vertical = m_dir.filePath("two's [vertical].mov");
+        QVERIFY(zvtest::runTool("ffmpeg",
+                                {"-v",
+                                 "error",
+                                 "-i",
+                                 plain,
+                                 "-c",
+                                 "copy",
+                                 "-metadata:s:v:0",
+                                 "rotate=90",
+                                 vertical})
+                        .ok());
+        const QString first = zvtest::makeVideo(m_dir.filePath("Bob's [cut] one.mp4"), 1);
+        const QString lowRate = zvtest::makeVideo(
+                m_dir.filePath("three [22k].mkv"), 1.5, {160, 120}, {"-ar", "22050", "-ac", "1"});
+        QVERIFY(!first.isEmpty() && !lowRate.isEmpty());
+
+        for (const QString &source : {first, vertical, lowRate})
+            m_engine->mergeVideoTasks
+                    << ZVTask(QUrl::fromLocalFile(source), ZVTaskType::MergeVideo, *m_engine);
+        QVERIFY(m_engine->mergeVideoTasks[1].media.video->isVertical);
+
+        ZVTargetFormat format;
+        format.type = ZVFormatType::VideoFormat;
+        format.videoFormat = "mp4";
+        format.videoRealEncoder = format.videoSelectedRealEncoder = "libx264";
+        format.audioRealEncoder = "aac";
+        format.videoResolution = "";
+        SessionRecorder delegate;
+        for (int i = 0; i < 3; ++i) {
+            m_engine->convertVideo(QString(),
+                                   i,
+                                   m_engine->mergeVideoTasks[i].media,
+                                   format,
+                                   false,
+                                   ZVTaskType::MergeVideo,
+                                   &delegate);
+        }
+        QVERIFY(runner->waitUntilIdle(120000));
+        QCOMPARE(delegate.events().filter("finish").size(), 3);
+
+        // The parts under names that need the list's quoting.
+        const QString partsFolder = m_dir.filePath("parts 'n' [x]");
+        QDir().mkpath(partsFolder);
+        double partsSeconds = 0;
+        for (int i = 0; i < 3; ++i) {
+            const QString part = partsFolder + QStringLiteral("/part '%1' [%1].mp4").arg(i);
+            QVERIFY(QFile::rename(m_engine->mergeVideoTasks[i].targetUrl->toLocalFile(), part));
+            m_engine->mergeConvertedVideoURLList << QUrl::fromLocalFile(part);
+            partsSeconds += zvtest::probeDuration(part);
+        }
+        const QString target = m_dir.filePath("it's [merged]");
+        QDir().mkpath(target);
+        m_engine->mergeTargetFolderURL = QUrl::fromLocalFile(target);
+
+        delegate.clear();
+        m_engine->mergeVideos(&delegate);
+        QVERIFY(runner->waitUntilIdle(60000));
+        QCOMPARE(delegate.events().last(), "mergeFinish");
+
+        const QString merged = m_engine->mergedTargetURL->toLocalFile();
+        QCOMPARE(merged, target + "/Bob's [cut] one_Merged.mp4");
+        const QJsonObject info = zvtest::probe(merged);
+        const double seconds = zvtest::probeDuration(merged);
+        QVERIFY2(qAbs(seconds - partsSeconds) < 0.2,
+                 qPrintable(QStringLiteral("%1 against %2").arg(seconds).arg(partsSeconds)));
+        QVERIFY(qAbs(seconds - 3.5) < 0.2);
+        const QJsonObject video = firstStream(info, "video");
+        const QJsonObject audio = firstStream(info, "audio");
+        QCOMPARE(video.value("width").toInt(), 160);
+        QCOMPARE(video.value("height").toInt(), 120);
+        QCOMPARE(audio.value("sample_rate").toString(), "44100");
+        QVERIFY2(qAbs(streamSeconds(audio) - streamSeconds(video)) < 0.1,
+                 qPrintable(QStringLiteral("audio %1, video %2")
+                                    .arg(streamSeconds(audio))
+                                    .arg(streamSeconds(video))));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<ZVConverterManager> m_engine;
+    std::shared_ptr<DrivenRunner> m_driven;
+    QString m_listPath;
+};
+
+ZV_TEST_MAIN(tst_MergeJoin)
+#include "tst_MergeJoin.moc"

@@ -1,0 +1,181 @@
+#include "support/AlertAnswerer.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/RecordingLauncher.h"
+#include "support/TestMain.h"
+#include "support/UsageEventLog.h"
+
+#include "model/ComUtil.h"
+#include "model/ServiceSettings.h"
+#include "model/UpdateChecker.h"
+#include "model/ZVDefaults.h"
+#include "shell/AppDelegate.h"
+#include "shell/MainWindowController.h"
+#include "shell/PreferenceWindowController.h"
+#include "shell/ZVMainMenuController.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QUrlQuery>
+
+class tst_MainMenu : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_work;
+    zvtest::RecordingLauncher m_launcher;
+    zvtest::LoopbackHttpServer m_server;
+    std::optional<zvtest::UsageEventLog> m_log;
+    std::unique_ptr<AppDelegate> m_delegate;
+    ZVMainMenuController *m_menu = nullptr;
+
+    QAction *item(const QString &name) const
+    {
+        return m_delegate->mainWindowController()->menuBar()->findChild<QAction *>(name);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_work.isValid());
+        QVERIFY(m_server.listen());
+        ComUtil::setAppLauncher(&m_launcher);
+        ZVDefaults::writeValue(QStringLiteral("https://www.example.org"),
+                               SettingsKey::WebsiteAddress);
+        ZVDefaults::writeValue(QStringLiteral("https://store.example.org"),
+                               SettingsKey::StoreAddress);
+        ZVDefaults::writeValue(m_server.baseUrl(), SettingsKey::ApiServerAddress);
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("Zorvane"));
+    }
+
+    void init()
+    {
+        m_launcher.opened.clear();
+        m_log.emplace(m_work.filePath(QStringLiteral("events.jsonl")));
+        m_delegate = std::make_unique<AppDelegate>();
+        auto *window = new MainWindowController(m_delegate.get());
+        m_menu = new ZVMainMenuController(m_delegate.get(), window->menuBar(), m_delegate.get());
+    }
+
+    void cleanup()
+    {
+        m_delegate.reset();
+        m_log.reset();
+        ComUtil::disabledAnalyticsEvents().clear();
+    }
+
+    void menuBarLayout()
+    {
+        QStringList menus;
+        for (QAction *menu : m_delegate->mainWindowController()->menuBar()->actions())
+            menus.append(menu->text());
+        QCOMPARE(menus,
+                 QStringList({QStringLiteral("Zorvane"),
+                              qtTrId("MenuBar.File"),
+                              qtTrId("MenuBar.Edit"),
+                              qtTrId("MenuBar.Window"),
+                              qtTrId("MenuBar.Help")}));
+        QCOMPARE(m_menu->supportWebsiteMenuItem()->text(),
+                 qtTrId("MenuBar.SupportSite").arg(QStringLiteral("Zorvane")));
+        QVERIFY(m_menu->supportWebsiteMenuItem()->text().contains(QStringLiteral("Zorvane")));
+        QVERIFY(m_menu->helpSepMenuItem()->isSeparator());
+        QVERIFY(!m_menu->helpSepMenuItem()->isVisible());
+        QVERIFY(!m_menu->ratingMenuItem()->isVisible());
+        QVERIFY(m_menu->checkUpdateMenuItem()->isVisible());
+    }
+
+    void pageItemsRecordTheirEventAndOpenTheirPage_data()
+    {
+        QTest::addColumn<QString>("itemName");
+        QTest::addColumn<QUrl>("page");
+        QTest::addColumn<QString>("event");
+        QTest::newRow("support site") << "supportWebsiteMenuItem" << QUrl(ComUtil::helpSiteURL())
+                                      << "Help_Action:action=helpShowWebsite";
+        QTest::newRow("contact") << "contactUsMenuItem" << QUrl(ComUtil::contactPageURL())
+                                 << "Help_Action:action=helpContactUs";
+        QTest::newRow("more tools") << "moreToolsMenuItem" << QUrl(ComUtil::websiteURL())
+                                    << "Ad_Action:showAction=moreTools";
+        QTest::newRow("rating") << "ratingMenuItem"
+                                << QUrl("https://store.example.org/app/id"
+                                        + ServiceSettings::appStoreId() + "?action=write-review")
+                                << "Help_Action:action=helpRating";
+        QTest::newRow("feedback") << "feedbackMenuItem"
+                                  << ComUtil::feedbackMailURL("Feedback of Zorvane") << "";
+    }
+
+    void pageItemsRecordTheirEventAndOpenTheirPage()
+    {
+        QFETCH(QString, itemName);
+        QFETCH(QUrl, page);
+        QFETCH(QString, event);
+        item(itemName)->trigger();
+        QCOMPARE(m_launcher.opened, QList<QUrl>{page});
+        QCOMPARE(m_log->summary(), event.isEmpty() ? QStringList() : QStringList{event});
+        if (page.scheme() == QLatin1String("mailto"))
+            QCOMPARE(page.path(), ServiceSettings::supportEmail());
+    }
+
+    void disabledEventStillOpensThePage()
+    {
+        ComUtil::disabledAnalyticsEvents() << QStringLiteral("Help_Action");
+        m_menu->contactUs();
+        QCOMPARE(m_launcher.opened.size(), 1);
+        QVERIFY(m_log->events().isEmpty());
+    }
+
+    void checkForUpdatesShowsTheResult_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<QString>("alert"); // empty: the download page opens instead
+        QTest::newRow("newer, no version") << QByteArray(R"({"code": 0})") << true << "";
+        QTest::newRow("latest") << QByteArray(R"({"code": 1})") << true
+                                << qtTrId("CheckUpdate.Msg.AlreadyLatest");
+        QTest::newRow("offline") << QByteArray() << false << qtTrId("CheckUpdate.Msg.NetworkError");
+    }
+
+    void checkForUpdatesShowsTheResult()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, online);
+        QFETCH(QString, alert);
+        m_server.setReply(200, reply);
+        if (!online)
+            ZVDefaults::writeValue(QStringLiteral("http://127.0.0.1:9"),
+                                   SettingsKey::ApiServerAddress);
+        zvtest::AlertAnswerer answerer(0);
+        m_menu->checkUpdateMenuItem()->trigger();
+        if (alert.isEmpty()) {
+            QTRY_COMPARE(m_launcher.opened, QList<QUrl>{QUrl(UpdateChecker::downloadPageURL())});
+        } else {
+            QTRY_COMPARE(answerer.texts, QStringList{alert});
+            QCOMPARE(answerer.buttonTitles.first(), QStringList{QStringLiteral("OK")});
+            QVERIFY(m_launcher.opened.isEmpty());
+        }
+        QCOMPARE(m_log->summary(), QStringList{"Update_Action:action=checkUpdate"});
+        ZVDefaults::writeValue(m_server.baseUrl(), SettingsKey::ApiServerAddress);
+    }
+
+    void windowItems()
+    {
+        MainWindowController *window = m_delegate->mainWindowController();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        item(QStringLiteral("preferencesMenuItem"))->trigger();
+        QVERIFY(PreferenceWindowController::instance());
+        QTRY_VERIFY(PreferenceWindowController::instance()->isVisible());
+        PreferenceWindowController::instance()->close();
+
+        item(QStringLiteral("closeWindowMenuItem"))->trigger();
+        QVERIFY(!window->isVisible());
+
+        // Without a main window the items that need one do nothing.
+        AppDelegate bare;
+        ZVMainMenuController menu(&bare, nullptr);
+        menu.openPreferenceWindow();
+        QVERIFY(!PreferenceWindowController::instance()->isVisible());
+    }
+};
+
+ZV_TEST_MAIN(tst_MainMenu)
+#include "tst_MainMenu.moc"

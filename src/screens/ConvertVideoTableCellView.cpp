@@ -19,7 +19,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMainWindow>
 
 #include <cmath>
 
@@ -328,15 +327,6 @@ void ConvertVideoTableCellView::recordStartEvents(const ZVTask &task)
     ComUtil::trackEvent(
             QStringLiteral("Convert_Video_Template"),
             {{QStringLiteral("name"), task.format.group + QLatin1Char(' ') + task.format.name}});
-}
-
-QWidget *ConvertVideoTableCellView::overlayHost() const
-{
-    QWidget *top = window();
-    if (auto *mainWindow = qobject_cast<QMainWindow *>(top);
-        mainWindow && mainWindow->centralWidget())
-        return mainWindow->centralWidget();
-    return top;
 }
 
 void ConvertVideoTableCellView::showSelectFormatView()

@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPainter>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -84,6 +85,15 @@ QWidget *TaskTableCellView::lineOf(QWidget *parent, std::initializer_list<QWidge
     }
     layout->addStretch(1);
     return holder;
+}
+
+QWidget *TaskTableCellView::overlayHost() const
+{
+    QWidget *top = window();
+    if (auto *mainWindow = qobject_cast<QMainWindow *>(top);
+        mainWindow && mainWindow->centralWidget())
+        return mainWindow->centralWidget();
+    return top;
 }
 
 void TaskTableCellView::addPropertyGrid(QVBoxLayout *column, const QList<QWidget *> &cells)

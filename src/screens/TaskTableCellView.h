@@ -119,6 +119,8 @@ protected:
     // The widgets side by side in one holder.
     static QWidget *lineOf(QWidget *parent, std::initializer_list<QWidget *> widgets);
     static QString loc(const char *key);
+    // Where a row's format picker or editor is shown: the window's content, over everything.
+    QWidget *overlayHost() const;
 
     void paintEvent(QPaintEvent *event) override;
 

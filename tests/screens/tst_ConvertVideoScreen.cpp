@@ -1,4 +1,5 @@
 #include "support/MediaFixtures.h"
+#include "support/TaskScreenStandIns.h"
 #include "support/TestMain.h"
 
 #include "engine/ZVConverterManager.h"
@@ -33,6 +34,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+using zvtest::AnsweringChooser;
+using zvtest::hudTexts;
+using zvtest::PlayerLauncher;
+
 namespace {
 
 // The main screen as far as these tests need it: it notes the reports and, when asked, applies
@@ -65,70 +70,6 @@ public:
     }
 };
 
-// The companion player is installed; launches and reveals are noted, nothing is opened.
-class PlayerLauncher : public AppLauncher
-{
-public:
-    bool installed = true;
-    QList<QStringList> launched;
-    QStringList revealed;
-    QList<QUrl> opened;
-
-    std::optional<QString> desktopEntryPath(const QString &id) const override
-    {
-        if (!installed)
-            return std::nullopt;
-        return QStringLiteral("/usr/share/applications/") + id + QStringLiteral(".desktop");
-    }
-    bool launch(const QString &, const QStringList &files) override
-    {
-        launched << files;
-        return true;
-    }
-    bool openUrl(const QUrl &url) override
-    {
-        opened << url;
-        return true;
-    }
-    bool revealFile(const QString &path) override
-    {
-        revealed << path;
-        return true;
-    }
-};
-
-// Answers the open panel with prepared choices, in order; nothing left means Cancel.
-class AnsweringChooser : public FileChooser
-{
-public:
-    QList<std::optional<QList<QUrl>>> answers;
-    QList<FileChooserRequest> requests;
-
-    std::optional<QList<QUrl>> chooseFiles(const FileChooserRequest &request) override
-    {
-        requests << request;
-        return answers.isEmpty() ? std::nullopt : answers.takeFirst();
-    }
-};
-
-QStringList hudTexts(QWidget *host)
-{
-    QStringList texts;
-    for (HUDNSView *hud : host->findChildren<HUDNSView *>(Qt::FindDirectChildrenOnly)) {
-        for (QLabel *label : hud->findChildren<QLabel *>())
-            texts << label->text();
-    }
-    return texts;
-}
-
-QList<QUrl> urls(const QStringList &paths)
-{
-    QList<QUrl> list;
-    for (const QString &path : paths)
-        list << QUrl::fromLocalFile(path);
-    return list;
-}
-
 } // namespace
 
 class tst_ConvertVideoScreen : public QObject
@@ -139,18 +80,9 @@ private:
     ZVConverterManager &engine() { return ZVConverterManager::shared(); }
     QList<ZVTask> &tasks() { return engine().convertVideoTasks; }
 
-    // Drops files on the screen's drop zone as the window system delivers a drop.
     bool drop(const QStringList &paths)
     {
-        QMimeData data;
-        data.setUrls(urls(paths));
-        QWidget *zone = m_screen->convertVideoView();
-        QDragEnterEvent enter(
-                QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(zone, &enter);
-        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(zone, &event);
-        return event.isAccepted();
+        return zvtest::dropFiles(m_screen->convertVideoView(), paths);
     }
 
     void waitForLoading()
@@ -162,7 +94,7 @@ private:
     // Loads the clips and waits until they are rows.
     void load(const QStringList &paths)
     {
-        m_screen->addFiles(urls(paths), false);
+        m_screen->addFiles(zvtest::fileUrls(paths), false);
         waitForLoading();
         QCOMPARE(m_screen->table()->numberOfRows(), tasks().size());
     }
@@ -305,7 +237,7 @@ private slots:
         const QString vob
                 = zvtest::makeVideo(m_dir->filePath("disc.VOB"), 1.0, {160, 120}, {"-f", "vob"});
         const QString mp4 = zvtest::makeVideo(m_dir->filePath("fine.mp4"));
-        m_chooser->answers << urls({vob, mp4});
+        m_chooser->answers << zvtest::fileUrls({vob, mp4});
         QTest::mouseClick(m_screen->addConvertFileBtn(), Qt::LeftButton);
         QVERIFY(m_chooser->requests.size() == 1 && m_chooser->requests.at(0).canChooseFiles);
         QVERIFY(QTest::qWaitFor([this] { return !tasks().isEmpty(); }, 30000));
@@ -554,7 +486,8 @@ private slots:
         // No internal subtitle: None, a separator, then the two fixed items.
         QCOMPARE(subtitles->count(), 4);
 
-        m_chooser->answers << urls({srt.fileName()}) << urls({srt.fileName()}) << std::nullopt;
+        m_chooser->answers << zvtest::fileUrls({srt.fileName()})
+                           << zvtest::fileUrls({srt.fileName()}) << std::nullopt;
         m_screen->addExternalSubtitle(0);
         QCOMPARE(subtitles->count(), 5);
         QCOMPARE(subtitles->itemText(2), QStringLiteral("words.srt"));

@@ -1,0 +1,5 @@
+#include "screens/CompressVideoView.h"
+
+CompressVideoView::CompressVideoView(QWidget *parent)
+    : ConvertVideoView(parent)
+{}

@@ -20,11 +20,7 @@ CompressVideoTableCellView::CompressVideoTableCellView(QWidget *parent)
     : TaskTableCellView(ZVTaskType::CompressVideo, parent)
 {
     QWidget *source = sourceColumn()->parentWidget();
-    m_videoName = new ElidedLabel(source);
-    QFont title = m_videoName->font();
-    title.setPixelSize(15);
-    title.setWeight(QFont::DemiBold);
-    m_videoName->setFont(title);
+    m_videoName = makeTitleLabel(source);
     sourceColumn()->addWidget(m_videoName);
     m_videoFormat = makePropertyLabel(source);
     m_videoFileSize = makePropertyLabel(source);
@@ -107,10 +103,7 @@ void CompressVideoTableCellView::showTask(const ZVTask &task, bool selected)
     m_videoBitrate->setText(video ? video->bitRateString : unknown);
     m_videoFramerate->setText(video ? video->frameRateString : unknown);
     m_videoFileSize->setText(media.fileSizeString);
-    QPixmap thumbnail;
-    if (video && video->thumbnail)
-        thumbnail.load(video->thumbnail->toLocalFile());
-    thumbnailImage()->setImage(thumbnail);
+    showThumbnail(video);
 
     const ZVTargetFormat &format = task.format;
     const QString container = format.videoFormat.value_or(QString());

@@ -47,11 +47,7 @@ ConvertVideoTableCellView::ConvertVideoTableCellView(QWidget *parent)
     : TaskTableCellView(ZVTaskType::ConvertVideo, parent)
 {
     QWidget *source = sourceColumn()->parentWidget();
-    m_videoName = new ElidedLabel(source);
-    QFont title = m_videoName->font();
-    title.setPixelSize(15);
-    title.setWeight(QFont::DemiBold);
-    m_videoName->setFont(title);
+    m_videoName = makeTitleLabel(source);
     sourceColumn()->addWidget(m_videoName);
     m_videoFormat = makePropertyLabel(source);
     m_videoSize = makePropertyLabel(source);
@@ -151,10 +147,7 @@ void ConvertVideoTableCellView::fillSource(const ZVMedia &media)
     m_videoDuration->setText(media.durationString);
     m_videoFrameRate->setText(video ? video->frameRateString : unknown);
     m_videoBitRate->setText(video ? video->bitRateString : unknown);
-    QPixmap thumbnail;
-    if (video && video->thumbnail)
-        thumbnail.load(video->thumbnail->toLocalFile());
-    thumbnailImage()->setImage(thumbnail);
+    showThumbnail(video);
 }
 
 void ConvertVideoTableCellView::fillAudioPopUp(const ZVMedia &media)

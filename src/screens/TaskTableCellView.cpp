@@ -4,6 +4,7 @@
 #include "engine/ZVConverterManagerDelegate.h"
 #include "kit/ActionBarButton.h"
 #include "kit/AspectFillImageView.h"
+#include "kit/ElidedLabel.h"
 #include "kit/LocKey.h"
 #include "kit/NamedColorView.h"
 #include "kit/NamedImage.h"
@@ -85,6 +86,24 @@ QWidget *TaskTableCellView::lineOf(QWidget *parent, std::initializer_list<QWidge
     }
     layout->addStretch(1);
     return holder;
+}
+
+ElidedLabel *TaskTableCellView::makeTitleLabel(QWidget *parent)
+{
+    auto *label = new ElidedLabel(parent);
+    QFont title = label->font();
+    title.setPixelSize(15);
+    title.setWeight(QFont::DemiBold);
+    label->setFont(title);
+    return label;
+}
+
+void TaskTableCellView::showThumbnail(const std::optional<ZVVideo> &video)
+{
+    QPixmap thumbnail;
+    if (video && video->thumbnail)
+        thumbnail.load(video->thumbnail->toLocalFile());
+    m_thumbnailImage->setImage(thumbnail);
 }
 
 QWidget *TaskTableCellView::overlayHost() const

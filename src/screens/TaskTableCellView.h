@@ -9,6 +9,7 @@
 #include <optional>
 
 class AspectFillImageView;
+class ElidedLabel;
 class FlatButton;
 class QCheckBox;
 class QHBoxLayout;
@@ -119,6 +120,10 @@ protected:
     // The widgets side by side in one holder.
     static QWidget *lineOf(QWidget *parent, std::initializer_list<QWidget *> widgets);
     static QString loc(const char *key);
+    // The file's name over a column: bold, eliding in the middle.
+    static ElidedLabel *makeTitleLabel(QWidget *parent);
+    // The video's thumbnail, or no picture.
+    void showThumbnail(const std::optional<ZVVideo> &video);
     // Where a row's format picker or editor is shown: the window's content, over everything.
     QWidget *overlayHost() const;
 

@@ -29,33 +29,6 @@ using zvtest::hudTexts;
 
 namespace {
 
-// The main screen as far as these tests need it: it notes the reports and, when asked, starts
-// the first waiting compress task through its row, as its queue rule does.
-class MainScreenStandIn : public GlobalTaskOperationViewDelegate
-{
-public:
-    CompressVideoViewController *screen = nullptr;
-    bool runsQueue = false;
-    int finished = 0;
-    QList<bool> loading;
-
-    void taskListDidChange(std::optional<ZVTaskType>) override {}
-    void selectionDidChange(ZVTaskType) override {}
-    void loadingStateDidChange(bool isLoading) override { loading << isLoading; }
-    void taskDidFinish(ZVTaskType type) override
-    {
-        QCOMPARE(type, ZVTaskType::CompressVideo);
-        ++finished;
-        if (!runsQueue || !screen)
-            return;
-        if (const std::optional<qsizetype> waiting
-            = ComUtil::firstWaitingCompressVideoTaskIndex(ZVConverterManager::shared())) {
-            if (TaskTableCellView *row = screen->rowView(*waiting))
-                row->startConvertTask();
-        }
-    }
-};
-
 qint64 videoBitRate(const QString &path)
 {
     const QJsonObject video = zvtest::streamsOfType(zvtest::probe(path), "video").value(0);
@@ -114,7 +87,7 @@ private:
     QTemporaryDir *m_dir = nullptr;
     QString m_output;
     CompressVideoViewController *m_screen = nullptr;
-    MainScreenStandIn m_main;
+    zvtest::MainScreenStandIn m_main;
     zvtest::PlayerLauncher m_launcher;
     std::optional<zvtest::UsageEventLog> m_log;
 
@@ -136,7 +109,7 @@ private slots:
         engine().convertVideoTasks.clear();
         engine().selectedCompressVideoTasks.clear();
         engine().isLoadingFile = false;
-        m_main = MainScreenStandIn();
+        m_main = zvtest::MainScreenStandIn();
         m_launcher = zvtest::PlayerLauncher();
         m_log.emplace(m_dir->filePath("events.jsonl"));
         m_screen = new CompressVideoViewController;
@@ -148,9 +121,7 @@ private slots:
 
     void cleanup()
     {
-        for (const qint64 id : engine().ffmpegRunner().liveSessionIds())
-            engine().ffmpegRunner().cancel(id);
-        QVERIFY(engine().ffmpegRunner().waitUntilIdle(30000));
+        QVERIFY(zvtest::endAllSessions());
         QTest::qWait(20);
         delete m_screen;
         m_screen = nullptr;
@@ -425,7 +396,7 @@ private slots:
         QVERIFY(!tasks().at(0).targetUrl);
         QVERIFY(!QFile::exists(partial));
         QVERIFY(!slowRow->startActionView()->isHidden() && slowRow->startBtn()->isEnabled());
-        QCOMPARE(m_main.finished, 1);
+        QCOMPARE(m_main.finishedTypes, QList<ZVTaskType>{ZVTaskType::CompressVideo});
         // The freed place went to the waiting task.
         QVERIFY(tasks().at(1).status == ZVTaskStatus::Running
                 || tasks().at(1).status == ZVTaskStatus::Completed);

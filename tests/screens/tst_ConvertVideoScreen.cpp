@@ -38,40 +38,6 @@ using zvtest::AnsweringChooser;
 using zvtest::hudTexts;
 using zvtest::PlayerLauncher;
 
-namespace {
-
-// The main screen as far as these tests need it: it notes the reports and, when asked, applies
-// the queue rule of the video pool by starting the first waiting task through its row.
-class MainScreenStandIn : public GlobalTaskOperationViewDelegate
-{
-public:
-    ConvertVideoViewController *screen = nullptr;
-    bool runsQueue = false;
-    int finished = 0;
-    QList<bool> loading;
-    int listChanges = 0;
-    qsizetype mostRunning = 0;
-
-    void taskListDidChange(std::optional<ZVTaskType>) override { ++listChanges; }
-    void selectionDidChange(ZVTaskType) override {}
-    void loadingStateDidChange(bool isLoading) override { loading << isLoading; }
-    void taskDidFinish(ZVTaskType) override
-    {
-        ++finished;
-        if (!runsQueue || !screen)
-            return;
-        const ZVConverterManager &engine = ZVConverterManager::shared();
-        if (const std::optional<qsizetype> waiting
-            = ComUtil::firstWaitingConvertVideoTaskIndex(engine)) {
-            if (TaskTableCellView *row = screen->rowView(*waiting))
-                row->startConvertTask();
-        }
-        mostRunning = std::max(mostRunning, ComUtil::runningVideoTaskCount(engine));
-    }
-};
-
-} // namespace
-
 class tst_ConvertVideoScreen : public QObject
 {
     Q_OBJECT
@@ -115,7 +81,7 @@ private:
     QTemporaryDir *m_dir = nullptr;
     QString m_output;
     ConvertVideoViewController *m_screen = nullptr;
-    MainScreenStandIn m_main;
+    zvtest::MainScreenStandIn m_main;
     PlayerLauncher m_launcher;
     std::shared_ptr<AnsweringChooser> m_chooser;
 
@@ -136,7 +102,7 @@ private slots:
         tasks().clear();
         engine().selectedConvertVideoTasks.clear();
         engine().isLoadingFile = false;
-        m_main = MainScreenStandIn();
+        m_main = zvtest::MainScreenStandIn();
         m_launcher.installed = true;
         m_launcher.launched.clear();
         m_launcher.revealed.clear();
@@ -151,9 +117,7 @@ private slots:
 
     void cleanup()
     {
-        for (const qint64 id : engine().ffmpegRunner().liveSessionIds())
-            engine().ffmpegRunner().cancel(id);
-        QVERIFY(engine().ffmpegRunner().waitUntilIdle(30000));
+        QVERIFY(zvtest::endAllSessions());
         QTest::qWait(20);
         delete m_screen;
         m_screen = nullptr;

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "engine/ZVConverterManager.h"
 #include "kit/HUDNSView.h"
+#include "model/ComUtil.h"
 #include "platform/AppLauncher.h"
 #include "platform/FileChooser.h"
+#include "screens/GlobalTaskOperationViewDelegate.h"
+#include "screens/TaskTableCellView.h"
+#include "screens/TaskViewController.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -18,6 +23,47 @@
 // What the task screen tests put in place of the desktop: the companion player, the open panel,
 // and a look at the messages a screen shows.
 namespace zvtest {
+
+// The main screen as far as the task screen tests need it: it notes the reports and, when asked,
+// applies the queue rule by starting the screen's first waiting task through its row.
+class MainScreenStandIn : public GlobalTaskOperationViewDelegate
+{
+public:
+    TaskViewController *screen = nullptr;
+    bool runsQueue = false;
+    int finished = 0;
+    QList<ZVTaskType> finishedTypes;
+    QList<bool> loading;
+    int listChanges = 0;
+    qsizetype mostRunning = 0;
+
+    void taskListDidChange(std::optional<ZVTaskType>) override { ++listChanges; }
+    void selectionDidChange(ZVTaskType) override {}
+    void loadingStateDidChange(bool isLoading) override { loading << isLoading; }
+    void taskDidFinish(ZVTaskType type) override
+    {
+        ++finished;
+        finishedTypes << type;
+        if (!runsQueue || !screen)
+            return;
+        if (const std::optional<qsizetype> waiting
+            = ComUtil::firstWaitingTaskIndex(screen->tasks())) {
+            if (TaskTableCellView *row = screen->rowView(*waiting))
+                row->startConvertTask();
+        }
+        mostRunning = std::max(mostRunning,
+                               ComUtil::runningVideoTaskCount(ZVConverterManager::shared()));
+    }
+};
+
+// Cancels every session still running and waits until the runner is idle.
+inline bool endAllSessions()
+{
+    FFmpegRunner &runner = ZVConverterManager::shared().ffmpegRunner();
+    for (const qint64 id : runner.liveSessionIds())
+        runner.cancel(id);
+    return runner.waitUntilIdle(30000);
+}
 
 // The companion player is installed (unless told otherwise); launches, reveals and opened pages
 // are noted, nothing is opened.

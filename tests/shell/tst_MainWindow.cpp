@@ -3,6 +3,7 @@
 #include "support/TestMain.h"
 
 #include "engine/ZVConverterManager.h"
+#include "screens/CompressVideoViewController.h"
 #include "screens/ConvertVideoViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainViewController.h"
@@ -91,6 +92,11 @@ private slots:
         QVERIFY(convertVideo);
         QCOMPARE(main->taskScreen(ZVTaskType::ConvertVideo), convertVideo);
         QCOMPARE(convertVideo->globalTaskDelegate(), main);
+        auto *compressVideo = qobject_cast<CompressVideoViewController *>(
+                main->page(MainViewController::rowOfTaskType(ZVTaskType::CompressVideo)));
+        QVERIFY(compressVideo);
+        QCOMPARE(main->taskScreen(ZVTaskType::CompressVideo), compressVideo);
+        QCOMPARE(compressVideo->globalTaskDelegate(), main);
 
         // Without a delegate the window still works, registered nowhere.
         MainWindowController alone(nullptr, *m_manager);

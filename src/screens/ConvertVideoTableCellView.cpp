@@ -19,9 +19,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMainWindow>
-
-#include <cmath>
 
 namespace {
 constexpr int kFixedSubtitleItems = 2;
@@ -31,16 +28,6 @@ QLabel *iconLabel(QWidget *parent)
     auto *label = new QLabel(parent);
     label->setFixedSize(16, 16);
     return label;
-}
-
-// "~" and the size of a stream of the bit rate over the duration; nothing after "~" when no size
-// can be given.
-QString estimatedSizeText(qint64 bitsPerSecond, float durationSeconds)
-{
-    const float bytes = float(bitsPerSecond) * durationSeconds * 0.125f;
-    if (!std::isfinite(bytes) || bytes < 1)
-        return QStringLiteral("~");
-    return QStringLiteral("~") + ZVMedia::byteCountText(qint64(bytes));
 }
 } // namespace
 
@@ -328,15 +315,6 @@ void ConvertVideoTableCellView::recordStartEvents(const ZVTask &task)
     ComUtil::trackEvent(
             QStringLiteral("Convert_Video_Template"),
             {{QStringLiteral("name"), task.format.group + QLatin1Char(' ') + task.format.name}});
-}
-
-QWidget *ConvertVideoTableCellView::overlayHost() const
-{
-    QWidget *top = window();
-    if (auto *mainWindow = qobject_cast<QMainWindow *>(top);
-        mainWindow && mainWindow->centralWidget())
-        return mainWindow->centralWidget();
-    return top;
 }
 
 void ConvertVideoTableCellView::showSelectFormatView()

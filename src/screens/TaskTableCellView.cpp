@@ -20,9 +20,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPainter>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 FlatButton *iconButton(const QString &imageName, const char *toolTipKey, QWidget *parent)
@@ -57,6 +60,24 @@ TaskTableCellView::~TaskTableCellView() = default;
 QString TaskTableCellView::loc(const char *key)
 {
     return qtTrId(key);
+}
+
+QString TaskTableCellView::estimatedSizeText(qint64 bitsPerSecond, float durationSeconds)
+{
+    const float bytes = float(bitsPerSecond) * durationSeconds * 0.125f;
+    // Beyond 2^63 bytes the count has no integer to truncate to.
+    if (!std::isfinite(bytes) || bytes < 1 || bytes >= 9.2e18f)
+        return QStringLiteral("~");
+    return QStringLiteral("~") + ZVMedia::byteCountText(qint64(bytes));
+}
+
+QWidget *TaskTableCellView::overlayHost() const
+{
+    QWidget *top = window();
+    if (auto *mainWindow = qobject_cast<QMainWindow *>(top);
+        mainWindow && mainWindow->centralWidget())
+        return mainWindow->centralWidget();
+    return top;
 }
 
 QLabel *TaskTableCellView::makePropertyLabel(QWidget *parent)

@@ -119,6 +119,11 @@ protected:
     // The widgets side by side in one holder.
     static QWidget *lineOf(QWidget *parent, std::initializer_list<QWidget *> widgets);
     static QString loc(const char *key);
+    // "~" and the size of a stream of the bit rate over the duration; "~" alone when no size can
+    // be given.
+    static QString estimatedSizeText(qint64 bitsPerSecond, float durationSeconds);
+    // Where the format picker and editors are pinned: the window's content view.
+    QWidget *overlayHost() const;
 
     void paintEvent(QPaintEvent *event) override;
 

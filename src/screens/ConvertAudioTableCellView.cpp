@@ -168,15 +168,8 @@ qint64 ConvertAudioTableCellView::startSession(const QString &targetFolder,
 
 void ConvertAudioTableCellView::recordStartEvents(const ZVTask &task)
 {
-    ComUtil::trackEvent(QStringLiteral("Convert_Action"),
-                        {{QStringLiteral("action"), QStringLiteral("convertAudio")}});
-    ComUtil::trackEvent(QStringLiteral("Convert_Audio_Format"),
-                        {{QStringLiteral("originalFormat"), task.media.ext},
-                         {QStringLiteral("targetFormat"),
-                          task.format.audioFormat.value_or(QStringLiteral("unknown"))}});
-    ComUtil::trackEvent(
-            QStringLiteral("Convert_Audio_Template"),
-            {{QStringLiteral("name"), task.format.group + QLatin1Char(' ') + task.format.name}});
+    recordConvertStartEvents(
+            QStringLiteral("convertAudio"), QStringLiteral("Audio"), task.format.audioFormat, task);
 }
 
 void ConvertAudioTableCellView::showSelectFormatView()
@@ -187,13 +180,10 @@ void ConvertAudioTableCellView::showSelectFormatView()
         return;
     if (!m_selectFormatVC)
         m_selectFormatVC = new SelectFormatVC(false, this);
-    m_selectFormatVC->setTask(current->id, ZVTaskType::ConvertAudio);
     m_selectFormatVC->setMediaType(ZVMediaType::Audio);
     m_selectFormatVC->setCurrentSelectedFormatType(
             current->format.type.value_or(ZVFormatType::AudioFormat));
-    if (taskDelegate())
-        taskDelegate()->setSelectedFormatIndex(index());
-    m_selectFormatVC->showIn(overlayHost());
+    showFormatOverlay(m_selectFormatVC, *current);
 }
 
 void ConvertAudioTableCellView::showEditFormatView()
@@ -206,8 +196,5 @@ void ConvertAudioTableCellView::showEditFormatView()
         m_editFormatVC = new EditAudioFormatVC(false, this);
     m_editFormatVC->setAudioFormat(current->format);
     m_editFormatVC->setFromVideo(false);
-    m_editFormatVC->setTask(current->id, ZVTaskType::ConvertAudio);
-    if (taskDelegate())
-        taskDelegate()->setSelectedFormatIndex(index());
-    m_editFormatVC->showIn(overlayHost());
+    showFormatOverlay(m_editFormatVC, *current);
 }

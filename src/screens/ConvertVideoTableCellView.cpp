@@ -306,15 +306,8 @@ qint64 ConvertVideoTableCellView::startSession(const QString &targetFolder,
 
 void ConvertVideoTableCellView::recordStartEvents(const ZVTask &task)
 {
-    ComUtil::trackEvent(QStringLiteral("Convert_Action"),
-                        {{QStringLiteral("action"), QStringLiteral("convertVideo")}});
-    ComUtil::trackEvent(QStringLiteral("Convert_Video_Format"),
-                        {{QStringLiteral("originalFormat"), task.media.ext},
-                         {QStringLiteral("targetFormat"),
-                          task.format.videoFormat.value_or(QStringLiteral("unknown"))}});
-    ComUtil::trackEvent(
-            QStringLiteral("Convert_Video_Template"),
-            {{QStringLiteral("name"), task.format.group + QLatin1Char(' ') + task.format.name}});
+    recordConvertStartEvents(
+            QStringLiteral("convertVideo"), QStringLiteral("Video"), task.format.videoFormat, task);
 }
 
 void ConvertVideoTableCellView::showSelectFormatView()
@@ -325,13 +318,10 @@ void ConvertVideoTableCellView::showSelectFormatView()
         return;
     if (!m_selectFormatVC)
         m_selectFormatVC = new SelectFormatVC(false, this);
-    m_selectFormatVC->setTask(current->id, ZVTaskType::ConvertVideo);
     m_selectFormatVC->setMediaType(ZVMediaType::Video);
     m_selectFormatVC->setCurrentSelectedFormatType(
             current->format.type.value_or(ZVFormatType::VideoFormat));
-    if (taskDelegate())
-        taskDelegate()->setSelectedFormatIndex(index());
-    m_selectFormatVC->showIn(overlayHost());
+    showFormatOverlay(m_selectFormatVC, *current);
 }
 
 void ConvertVideoTableCellView::showEditFormatView()
@@ -354,8 +344,5 @@ void ConvertVideoTableCellView::showEditFormatView()
         m_editFormatVC->setVideoFormat(current->format);
         editor = m_editFormatVC;
     }
-    editor->setTask(current->id, ZVTaskType::ConvertVideo);
-    if (taskDelegate())
-        taskDelegate()->setSelectedFormatIndex(index());
-    editor->showIn(overlayHost());
+    showFormatOverlay(editor, *current);
 }

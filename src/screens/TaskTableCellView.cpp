@@ -2,6 +2,7 @@
 
 #include "engine/ZVConverterManager.h"
 #include "engine/ZVConverterManagerDelegate.h"
+#include "formats/ZVOverlayController.h"
 #include "kit/ActionBarButton.h"
 #include "kit/AspectFillImageView.h"
 #include "kit/LocKey.h"
@@ -78,6 +79,30 @@ QWidget *TaskTableCellView::overlayHost() const
         mainWindow && mainWindow->centralWidget())
         return mainWindow->centralWidget();
     return top;
+}
+
+void TaskTableCellView::showFormatOverlay(ZVOverlayController *overlay, const ZVTask &task)
+{
+    overlay->setTask(task.id, m_type);
+    if (m_taskDelegate)
+        m_taskDelegate->setSelectedFormatIndex(m_index);
+    overlay->showIn(overlayHost());
+}
+
+void TaskTableCellView::recordConvertStartEvents(const QString &action,
+                                                 const QString &kind,
+                                                 const std::optional<QString> &targetFormat,
+                                                 const ZVTask &task)
+{
+    const QString prefix = QStringLiteral("Convert_") + kind;
+    ComUtil::trackEvent(QStringLiteral("Convert_Action"), {{QStringLiteral("action"), action}});
+    ComUtil::trackEvent(
+            prefix + QStringLiteral("_Format"),
+            {{QStringLiteral("originalFormat"), task.media.ext},
+             {QStringLiteral("targetFormat"), targetFormat.value_or(QStringLiteral("unknown"))}});
+    ComUtil::trackEvent(
+            prefix + QStringLiteral("_Template"),
+            {{QStringLiteral("name"), task.format.group + QLatin1Char(' ') + task.format.name}});
 }
 
 QLabel *TaskTableCellView::makePropertyLabel(QWidget *parent)

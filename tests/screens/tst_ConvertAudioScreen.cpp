@@ -1,5 +1,7 @@
 #include "support/MediaFixtures.h"
+#include "support/TaskScreenDriver.h"
 #include "support/TestMain.h"
+#include "support/UsageEventLog.h"
 
 #include "engine/ZVConverterManager.h"
 #include "formats/EditAudioFormatVC.h"
@@ -8,7 +10,6 @@
 #include "kit/AspectFillImageView.h"
 #include "kit/ElidedLabel.h"
 #include "kit/FlatButton.h"
-#include "kit/HUDNSView.h"
 #include "kit/NamedImage.h"
 #include "kit/ZVMessageHUD.h"
 #include "kit/ZVProgressView.h"
@@ -17,9 +18,7 @@
 #include "model/ZVEncodingChoices.h"
 #include "model/ZVNotifications.h"
 #include "model/ZVSettings.h"
-#include "platform/FileChooser.h"
 #include "platform/FileDates.h"
-#include "platform/UsageRecorder.h"
 #include "screens/ConvertAudioTableCellView.h"
 #include "screens/ConvertAudioView.h"
 #include "screens/ConvertAudioViewController.h"
@@ -27,14 +26,9 @@
 #include "screens/TaskTableView.h"
 
 #include <QComboBox>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QMessageBox>
-#include <QMimeData>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 namespace {
 
@@ -64,37 +58,6 @@ public:
     }
 };
 
-class AnsweringChooser : public FileChooser
-{
-public:
-    QList<std::optional<QList<QUrl>>> answers;
-    QList<FileChooserRequest> requests;
-
-    std::optional<QList<QUrl>> chooseFiles(const FileChooserRequest &request) override
-    {
-        requests << request;
-        return answers.isEmpty() ? std::nullopt : answers.takeFirst();
-    }
-};
-
-QStringList hudTexts(QWidget *host)
-{
-    QStringList texts;
-    for (HUDNSView *hud : host->findChildren<HUDNSView *>(Qt::FindDirectChildrenOnly)) {
-        for (QLabel *label : hud->findChildren<QLabel *>())
-            texts << label->text();
-    }
-    return texts;
-}
-
-QList<QUrl> urls(const QStringList &paths)
-{
-    QList<QUrl> list;
-    for (const QString &path : paths)
-        list << QUrl::fromLocalFile(path);
-    return list;
-}
-
 } // namespace
 
 class tst_ConvertAudioScreen : public QObject
@@ -107,15 +70,7 @@ private:
 
     bool drop(const QStringList &paths)
     {
-        QMimeData data;
-        data.setUrls(urls(paths));
-        QWidget *zone = m_screen->convertAudioView();
-        QDragEnterEvent enter(
-                QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(zone, &enter);
-        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(zone, &event);
-        return event.isAccepted();
+        return zvtest::dropFiles(m_screen->convertAudioView(), paths);
     }
 
     void waitForLoading()
@@ -126,7 +81,7 @@ private:
 
     void load(const QStringList &paths)
     {
-        m_screen->addFiles(urls(paths), false);
+        m_screen->addFiles(zvtest::fileUrls(paths), false);
         waitForLoading();
         QCOMPARE(m_screen->table()->numberOfRows(), tasks().size());
     }
@@ -175,25 +130,12 @@ private:
         return zvtest::makeAudio(m_dir->filePath("long.flac"), 400, {"-c:a", "flac"});
     }
 
-    QList<QJsonObject> events() const
-    {
-        QList<QJsonObject> list;
-        QFile file(m_recorder->filePath());
-        if (!file.open(QIODevice::ReadOnly))
-            return list;
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            if (!line.isEmpty())
-                list << QJsonDocument::fromJson(line).object();
-        }
-        return list;
-    }
-
     QTemporaryDir *m_dir = nullptr;
     QString m_output;
     ConvertAudioViewController *m_screen = nullptr;
     MainScreenStandIn m_main;
-    std::shared_ptr<AnsweringChooser> m_chooser;
-    std::unique_ptr<UsageRecorder> m_recorder;
+    std::shared_ptr<zvtest::AnsweringChooser> m_chooser;
+    std::unique_ptr<zvtest::UsageEventLog> m_usage;
 
 private slots:
     void init()
@@ -201,9 +143,7 @@ private slots:
         m_dir = new QTemporaryDir;
         m_output = m_dir->filePath("out");
         QDir().mkpath(m_output);
-        m_recorder = std::make_unique<UsageRecorder>(m_dir->filePath("events.jsonl"));
-        QVERIFY(m_recorder->start("0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0"));
-        ComUtil::setUsageRecorder(m_recorder.get());
+        m_usage = std::make_unique<zvtest::UsageEventLog>(m_dir->filePath("events.jsonl"));
         ZVBookMarkCacher::shared().addBookmarks({QUrl::fromLocalFile(m_dir->path())});
         ZVSettings::setDefaultTargetFolder(m_output);
         ZVSettings::setDefaultMaximumRunningAudioTasks(5);
@@ -219,7 +159,7 @@ private slots:
         m_screen->show();
         m_screen->setGlobalTaskDelegate(&m_main);
         m_main.screen = m_screen;
-        m_chooser = std::make_shared<AnsweringChooser>();
+        m_chooser = std::make_shared<zvtest::AnsweringChooser>();
         m_screen->setFileChooser(m_chooser);
     }
 
@@ -233,8 +173,7 @@ private slots:
         m_screen = nullptr;
         tasks().clear();
         engine().convertVideoTasks.clear();
-        ComUtil::setUsageRecorder(nullptr);
-        m_recorder.reset();
+        m_usage.reset();
         delete m_dir;
     }
 
@@ -252,7 +191,7 @@ private slots:
         QCOMPARE(tasks().at(1).media.fullName, QStringLiteral("tagged song.mp3"));
         QCOMPARE(m_main.loading, (QList<bool>{true, false}));
         QVERIFY(m_screen->addFileView()->isHidden());
-        QVERIFY(hudTexts(m_screen->convertAudioView()).isEmpty());
+        QVERIFY(zvtest::hudTexts(m_screen->convertAudioView()).isEmpty());
 
         ConvertAudioTableCellView *row = m_screen->convertAudioRow(1);
         QVERIFY(row);
@@ -276,7 +215,7 @@ private slots:
         // Only videos: refused, and the user is told where they go.
         QVERIFY(!drop({clip}));
         QTest::qWait(20);
-        QCOMPARE(hudTexts(m_screen->convertAudioView()),
+        QCOMPARE(zvtest::hudTexts(m_screen->convertAudioView()),
                  QStringList{qtTrId("HUDMsg.AddVideoToAudio")});
         QCOMPARE(tasks().size(), 2);
     }
@@ -327,21 +266,23 @@ private slots:
         const QString shown = corrupt ? qtTrId("HUDMsg.LoadingFailed").arg(bad)
                                       : qtTrId("HUDMsg.FileNotFound").arg(badPath);
         // The end of the run leaves the failure message in place.
-        QCOMPARE(hudTexts(m_screen->convertAudioView()), QStringList{shown});
+        QCOMPARE(zvtest::hudTexts(m_screen->convertAudioView()), QStringList{shown});
     }
 
     void protectedFilesAreLeftOut()
     {
         bool someRefused = false;
         const QList<QUrl> kept = m_screen->convertAudioView()->removeRefusedFiles(
-                urls({m_dir->filePath("locked.M4P"), m_dir->filePath("fine.mp3")}), &someRefused);
-        QCOMPARE(kept, urls({m_dir->filePath("fine.mp3")}));
+                zvtest::fileUrls({m_dir->filePath("locked.M4P"), m_dir->filePath("fine.mp3")}),
+                &someRefused);
+        QCOMPARE(kept, zvtest::fileUrls({m_dir->filePath("fine.mp3")}));
         QVERIFY(someRefused);
 
         // Nothing left but refused files: a message, and no loading run at all.
         m_screen->addFiles({}, true);
         QTest::qWait(20);
-        QCOMPARE(hudTexts(m_screen->convertAudioView()), QStringList{qtTrId("HUDMsg.Copyrighted")});
+        QCOMPARE(zvtest::hudTexts(m_screen->convertAudioView()),
+                 QStringList{qtTrId("HUDMsg.Copyrighted")});
         // An empty choice without refused files says nothing and loads nothing.
         hideHUD(m_screen->convertAudioView());
         m_chooser->answers << QList<QUrl>{};
@@ -350,7 +291,7 @@ private slots:
         QVERIFY(m_chooser->requests.at(0).allowedExtensions.contains("flac"));
         QVERIFY(m_main.loading.isEmpty());
         QVERIFY(!engine().isLoadingFile);
-        QVERIFY(hudTexts(m_screen->convertAudioView()).isEmpty());
+        QVERIFY(zvtest::hudTexts(m_screen->convertAudioView()).isEmpty());
     }
 
     void startConvertsToARealFile()
@@ -393,7 +334,7 @@ private slots:
         QVERIFY(row->audioPopUpButton()->isEnabled());
 
         QStringList names;
-        for (const QJsonObject &event : events())
+        for (const QJsonObject &event : m_usage->events())
             names << event.value("event").toString();
         QCOMPARE(names,
                  (QStringList{"Convert_Action",
@@ -401,9 +342,14 @@ private slots:
                               "Convert_Audio_Template",
                               "Convert_Audio_Result",
                               "Convert_Audio_Succeed"}));
-        QCOMPARE(events().at(0).value("properties").toObject().value("action").toString(),
+        QCOMPARE(m_usage->events().at(0).value("properties").toObject().value("action").toString(),
                  QStringLiteral("convertAudio"));
-        QCOMPARE(events().at(1).value("properties").toObject().value("targetFormat").toString(),
+        QCOMPARE(m_usage->events()
+                         .at(1)
+                         .value("properties")
+                         .toObject()
+                         .value("targetFormat")
+                         .toString(),
                  QStringLiteral("ogg"));
     }
 
@@ -466,8 +412,9 @@ private slots:
                                 60000));
         QVERIFY(!QFile::exists(output));
         QCOMPARE(tasks().at(0).status, ZVTaskStatus::Ready);
-        QVERIFY(!hudTexts(m_screen->convertAudioView()).contains(qtTrId("HUDMsg.ConvertFailed")));
-        for (const QJsonObject &event : events())
+        QVERIFY(!zvtest::hudTexts(m_screen->convertAudioView())
+                         .contains(qtTrId("HUDMsg.ConvertFailed")));
+        for (const QJsonObject &event : m_usage->events())
             QVERIFY(event.value("event").toString() != QStringLiteral("Convert_Audio_Failed"));
     }
 
@@ -481,12 +428,12 @@ private slots:
         QVERIFY(QTest::qWaitFor([this] { return tasks().at(0).status == ZVTaskStatus::Failed; },
                                 60000));
         QTest::qWait(20);
-        QCOMPARE(hudTexts(m_screen->convertAudioView()),
+        QCOMPARE(zvtest::hudTexts(m_screen->convertAudioView()),
                  QStringList{qtTrId("HUDMsg.ConvertFailed")});
         QVERIFY(!tasks().at(0).targetUrl);
         QCOMPARE(row->statusLabel()->text(), qtTrId("Task.Action.Failed"));
         QCOMPARE(m_main.finished, 1);
-        const QJsonObject failed = events().last();
+        const QJsonObject failed = m_usage->events().last();
         QCOMPARE(failed.value("event").toString(), QStringLiteral("Convert_Audio_Failed"));
         QCOMPARE(failed.value("properties").toObject().value("format").toString(),
                  QStringLiteral("MP3:MP3 -> mp3:MP3"));
@@ -504,37 +451,7 @@ private slots:
     {
         QFETCH(bool, finishedMeanwhile);
         const QString output = m_dir->filePath("out/partial.mp3");
-        QFile file(output);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("partial");
-        file.close();
-        ZVTask running;
-        running.id = QStringLiteral("running");
-        running.type = ZVTaskType::ConvertAudio;
-        running.originalUrl = running.media.url = QUrl::fromLocalFile(m_dir->filePath("src.mp3"));
-        running.status = ZVTaskStatus::Running;
-        running.ffmpegSessionId = 999999;
-        running.targetUrl = QUrl::fromLocalFile(output);
-        ZVTask other = running;
-        other.id = QStringLiteral("other");
-        other.status = ZVTaskStatus::Ready;
-        other.ffmpegSessionId = -1;
-        other.targetUrl.reset();
-        tasks() << running;
-        m_screen->reloadTable();
-
-        QTimer::singleShot(0, this, [&] {
-            // A loading run put a task on top, and maybe the session ended.
-            tasks().insert(0, other);
-            if (finishedMeanwhile) {
-                tasks()[1].status = ZVTaskStatus::Completed;
-                tasks()[1].ffmpegSessionId = -1;
-            }
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            QVERIFY(box);
-            box->buttons().first()->click();
-        });
-        QTest::mouseClick(m_screen->convertAudioRow(0)->deleteBtn(), Qt::LeftButton);
+        zvtest::deleteRunningTaskAfterListChange(m_screen, output, finishedMeanwhile);
 
         QCOMPARE(tasks().size(), 1);
         QCOMPARE(tasks().at(0).id, QStringLiteral("other"));

@@ -73,7 +73,6 @@ private:
     void changeAudio(int itemIndex);
     void changeSubtitle(int itemIndex);
     void showWarning(const char *key);
-    QWidget *overlayHost() const;
 
     ElidedLabel *m_videoName = nullptr;
     QLabel *m_videoFormat = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/ZVConverterManager.h"
 #include "kit/AlertHelper.h"
+#include "screens/ConvertAudioViewController.h"
 #include "screens/ConvertVideoViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainViewController.h"
@@ -35,6 +36,10 @@ MainWindowController::MainWindowController(AppDelegate *appDelegate,
     m_mainViewController->setPage(MainViewController::rowOfTaskType(ZVTaskType::ConvertVideo),
                                   convertVideo,
                                   convertVideo);
+    auto *convertAudio = new ConvertAudioViewController;
+    m_mainViewController->setPage(MainViewController::rowOfTaskType(ZVTaskType::ConvertAudio),
+                                  convertAudio,
+                                  convertAudio);
     m_mainViewController->setPage(kRecordVideoRow, new RecordVideoViewController);
     m_mainViewController->setPage(kToolboxRow, new ToolboxViewController);
     setMinimumSize(960, 640);

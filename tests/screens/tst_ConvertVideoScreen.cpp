@@ -1,4 +1,5 @@
 #include "support/MediaFixtures.h"
+#include "support/TaskScreenDriver.h"
 #include "support/TestMain.h"
 
 #include "engine/ZVConverterManager.h"
@@ -8,14 +9,12 @@
 #include "kit/ActionBarButton.h"
 #include "kit/ElidedLabel.h"
 #include "kit/FlatButton.h"
-#include "kit/HUDNSView.h"
 #include "kit/ZVProgressView.h"
 #include "model/ComUtil.h"
 #include "model/ZVBookMarkCacher.h"
 #include "model/ZVNotifications.h"
 #include "model/ZVSettings.h"
 #include "platform/AppLauncher.h"
-#include "platform/FileChooser.h"
 #include "platform/FileDates.h"
 #include "screens/ConvertVideoTableCellView.h"
 #include "screens/ConvertVideoView.h"
@@ -26,7 +25,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -97,38 +95,6 @@ public:
     }
 };
 
-// Answers the open panel with prepared choices, in order; nothing left means Cancel.
-class AnsweringChooser : public FileChooser
-{
-public:
-    QList<std::optional<QList<QUrl>>> answers;
-    QList<FileChooserRequest> requests;
-
-    std::optional<QList<QUrl>> chooseFiles(const FileChooserRequest &request) override
-    {
-        requests << request;
-        return answers.isEmpty() ? std::nullopt : answers.takeFirst();
-    }
-};
-
-QStringList hudTexts(QWidget *host)
-{
-    QStringList texts;
-    for (HUDNSView *hud : host->findChildren<HUDNSView *>(Qt::FindDirectChildrenOnly)) {
-        for (QLabel *label : hud->findChildren<QLabel *>())
-            texts << label->text();
-    }
-    return texts;
-}
-
-QList<QUrl> urls(const QStringList &paths)
-{
-    QList<QUrl> list;
-    for (const QString &path : paths)
-        list << QUrl::fromLocalFile(path);
-    return list;
-}
-
 } // namespace
 
 class tst_ConvertVideoScreen : public QObject
@@ -142,15 +108,7 @@ private:
     // Drops files on the screen's drop zone as the window system delivers a drop.
     bool drop(const QStringList &paths)
     {
-        QMimeData data;
-        data.setUrls(urls(paths));
-        QWidget *zone = m_screen->convertVideoView();
-        QDragEnterEvent enter(
-                QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(zone, &enter);
-        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(zone, &event);
-        return event.isAccepted();
+        return zvtest::dropFiles(m_screen->convertVideoView(), paths);
     }
 
     void waitForLoading()
@@ -162,7 +120,7 @@ private:
     // Loads the clips and waits until they are rows.
     void load(const QStringList &paths)
     {
-        m_screen->addFiles(urls(paths), false);
+        m_screen->addFiles(zvtest::fileUrls(paths), false);
         waitForLoading();
         QCOMPARE(m_screen->table()->numberOfRows(), tasks().size());
     }
@@ -185,7 +143,7 @@ private:
     ConvertVideoViewController *m_screen = nullptr;
     MainScreenStandIn m_main;
     PlayerLauncher m_launcher;
-    std::shared_ptr<AnsweringChooser> m_chooser;
+    std::shared_ptr<zvtest::AnsweringChooser> m_chooser;
 
 private slots:
     void initTestCase() { ComUtil::setAppLauncher(&m_launcher); }
@@ -213,7 +171,7 @@ private slots:
         m_screen->show();
         m_screen->setGlobalTaskDelegate(&m_main);
         m_main.screen = m_screen;
-        m_chooser = std::make_shared<AnsweringChooser>();
+        m_chooser = std::make_shared<zvtest::AnsweringChooser>();
         m_screen->setFileChooser(m_chooser);
     }
 
@@ -245,7 +203,7 @@ private slots:
         QVERIFY(m_screen->addFileView()->isHidden());
         QVERIFY(!m_screen->taskView()->isHidden());
         QVERIFY(m_screen->addConvertFileBtn()->isEnabled());
-        QVERIFY(hudTexts(m_screen->convertVideoView()).isEmpty());
+        QVERIFY(zvtest::hudTexts(m_screen->convertVideoView()).isEmpty());
 
         ConvertVideoTableCellView *row = m_screen->convertVideoRow(1);
         QVERIFY(row);
@@ -262,7 +220,7 @@ private slots:
         // Only audio: refused, and the user is told where audio goes.
         QVERIFY(!drop({song}));
         QTest::qWait(20);
-        QCOMPARE(hudTexts(m_screen->convertVideoView()),
+        QCOMPARE(zvtest::hudTexts(m_screen->convertVideoView()),
                  QStringList{qtTrId("HUDMsg.AddAudioToVideo")});
         QCOMPARE(tasks().size(), 2);
     }
@@ -296,7 +254,7 @@ private slots:
                                       ? qtTrId("HUDMsg.FileNotFound").arg(badPath)
                                       : qtTrId("HUDMsg.LoadingFailed").arg(bad);
         // The end of the run leaves the failure message in place.
-        QCOMPARE(hudTexts(m_screen->convertVideoView()), QStringList{shown});
+        QCOMPARE(zvtest::hudTexts(m_screen->convertVideoView()), QStringList{shown});
     }
 
     void restrictedModeRefusesVobFromTheOpenPanel()
@@ -305,14 +263,15 @@ private slots:
         const QString vob
                 = zvtest::makeVideo(m_dir->filePath("disc.VOB"), 1.0, {160, 120}, {"-f", "vob"});
         const QString mp4 = zvtest::makeVideo(m_dir->filePath("fine.mp4"));
-        m_chooser->answers << urls({vob, mp4});
+        m_chooser->answers << zvtest::fileUrls({vob, mp4});
         QTest::mouseClick(m_screen->addConvertFileBtn(), Qt::LeftButton);
         QVERIFY(m_chooser->requests.size() == 1 && m_chooser->requests.at(0).canChooseFiles);
         QVERIFY(QTest::qWaitFor([this] { return !tasks().isEmpty(); }, 30000));
         waitForLoading();
         QCOMPARE(tasks().size(), 1);
         QCOMPARE(tasks().at(0).media.fullName, QStringLiteral("fine.mp4"));
-        QCOMPARE(hudTexts(m_screen->convertVideoView()), QStringList{qtTrId("HUDMsg.Copyrighted")});
+        QCOMPARE(zvtest::hudTexts(m_screen->convertVideoView()),
+                 QStringList{qtTrId("HUDMsg.Copyrighted")});
     }
 
     void startConvertsToARealFile()
@@ -400,7 +359,8 @@ private slots:
         QVERIFY(!tasks().at(0).targetUrl);
         QVERIFY(!row->startActionView()->isHidden());
         QVERIFY(row->startBtn()->isEnabled());
-        QVERIFY(!hudTexts(m_screen->convertVideoView()).contains(qtTrId("HUDMsg.ConvertFailed")));
+        QVERIFY(!zvtest::hudTexts(m_screen->convertVideoView())
+                         .contains(qtTrId("HUDMsg.ConvertFailed")));
         QCOMPARE(m_main.finished, 1);
     }
 
@@ -431,7 +391,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([this] { return tasks().at(0).status == ZVTaskStatus::Failed; },
                                 60000));
         QTest::qWait(20);
-        QCOMPARE(hudTexts(m_screen->convertVideoView()), QStringList{qtTrId(qPrintable(message))});
+        QCOMPARE(zvtest::hudTexts(m_screen->convertVideoView()),
+                 QStringList{qtTrId(qPrintable(message))});
         QVERIFY(!tasks().at(0).targetUrl);
         QCOMPARE(row->statusLabel()->text(), qtTrId("Task.Action.Failed"));
         QVERIFY(row->startBtn()->isEnabled());
@@ -450,36 +411,7 @@ private slots:
     {
         QFETCH(bool, finishedMeanwhile);
         const QString output = m_dir->filePath("out/partial.mp4");
-        QFile file(output);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("partial");
-        file.close();
-        ZVTask running;
-        running.id = QStringLiteral("running");
-        running.originalUrl = running.media.url = QUrl::fromLocalFile(m_dir->filePath("src.mp4"));
-        running.status = ZVTaskStatus::Running;
-        running.ffmpegSessionId = 999999;
-        running.targetUrl = QUrl::fromLocalFile(output);
-        ZVTask other = running;
-        other.id = QStringLiteral("other");
-        other.status = ZVTaskStatus::Ready;
-        other.ffmpegSessionId = -1;
-        other.targetUrl.reset();
-        tasks() << running;
-        m_screen->reloadTable();
-
-        QTimer::singleShot(0, this, [&] {
-            // A loading run put a task on top, and maybe the session ended.
-            tasks().insert(0, other);
-            if (finishedMeanwhile) {
-                tasks()[1].status = ZVTaskStatus::Completed;
-                tasks()[1].ffmpegSessionId = -1;
-            }
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            QVERIFY(box);
-            box->buttons().first()->click();
-        });
-        QTest::mouseClick(m_screen->convertVideoRow(0)->deleteBtn(), Qt::LeftButton);
+        zvtest::deleteRunningTaskAfterListChange(m_screen, output, finishedMeanwhile);
 
         QCOMPARE(tasks().size(), 1);
         QCOMPARE(tasks().at(0).id, QStringLiteral("other"));
@@ -554,7 +486,8 @@ private slots:
         // No internal subtitle: None, a separator, then the two fixed items.
         QCOMPARE(subtitles->count(), 4);
 
-        m_chooser->answers << urls({srt.fileName()}) << urls({srt.fileName()}) << std::nullopt;
+        m_chooser->answers << zvtest::fileUrls({srt.fileName()})
+                           << zvtest::fileUrls({srt.fileName()}) << std::nullopt;
         m_screen->addExternalSubtitle(0);
         QCOMPARE(subtitles->count(), 5);
         QCOMPARE(subtitles->itemText(2), QStringLiteral("words.srt"));

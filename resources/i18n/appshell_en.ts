@@ -11,14 +11,6 @@
         <source>Quitting stops the running conversions and deletes their unfinished output files.</source>
         <translation>Quitting stops the running conversions and deletes their unfinished output files.</translation>
     </message>
-    <message id="Alert.Yes">
-        <source>Yes</source>
-        <translation>Yes</translation>
-    </message>
-    <message id="Alert.No">
-        <source>No</source>
-        <translation>No</translation>
-    </message>
     <message id="MenuBar.About">
         <source>About %1</source>
         <translation>About %1</translation>

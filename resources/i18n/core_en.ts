@@ -47,5 +47,13 @@
         <source>Mono</source>
         <translation>Mono</translation>
     </message>
+    <message id="Alert.Yes">
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message id="Alert.No">
+        <source>No</source>
+        <translation>No</translation>
+    </message>
 </context>
 </TS>

@@ -147,13 +147,5 @@
         <source>The conversion will stop and its unfinished output file will be deleted.</source>
         <translation>The conversion will stop and its unfinished output file will be deleted.</translation>
     </message>
-    <message id="Alert.Yes">
-        <source>Yes</source>
-        <translation>Yes</translation>
-    </message>
-    <message id="Alert.No">
-        <source>No</source>
-        <translation>No</translation>
-    </message>
 </context>
 </TS>

@@ -11,7 +11,6 @@
 #include "model/ZVEncodingChoices.h"
 #include "model/ZVSettings.h"
 #include "platform/Console.h"
-#include "screens/TaskRowDelegate.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -86,10 +85,8 @@ CompressVideoTableCellView::afterBitRateAndSize(const ZVTargetFormat &format, fl
     const QString automatic = loc("Format.Property.Auto");
     if (format.compressMode == EditCompressFormatVC::kAutomaticMode || !format.compressVideoBitRate)
         return {automatic, automatic};
-    // No size after "~" when none can be given (no duration, or a figure out of range).
-    const EditCompressFormatVC::SizeEstimate estimate
-            = EditCompressFormatVC::estimateText(0, durationSeconds, format.compressVideoBitRate);
-    return {bitRateText(*format.compressVideoBitRate), estimate.size.value_or(QStringLiteral("~"))};
+    return {bitRateText(*format.compressVideoBitRate),
+            estimatedSizeText(*format.compressVideoBitRate, durationSeconds)};
 }
 
 void CompressVideoTableCellView::showTask(const ZVTask &task, bool selected)
@@ -164,10 +161,7 @@ void CompressVideoTableCellView::showEditFormatView()
         return;
     if (!m_editFormatVC)
         m_editFormatVC = new EditCompressFormatVC(this);
-    m_editFormatVC->setTask(current->id, ZVTaskType::CompressVideo);
     m_editFormatVC->setCompressFormat(current->format);
     m_editFormatVC->setMedia(current->media);
-    if (taskDelegate())
-        taskDelegate()->setSelectedFormatIndex(index());
-    m_editFormatVC->showIn(overlayHost());
+    showFormatOverlay(m_editFormatVC, *current);
 }

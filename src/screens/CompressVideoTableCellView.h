@@ -21,11 +21,6 @@ public:
     void applyTaskStatus(ZVTaskStatus status, std::optional<ZVFormatType> formatType) override;
     void showEditFormatView() override;
 
-    // The after column's bit rate and size: automatic for the automatic mode or without a bit
-    // rate, else the bit rate and "~" with the size it gives over the duration.
-    static std::pair<QString, QString> afterBitRateAndSize(const ZVTargetFormat &format,
-                                                           float durationSeconds);
-
     NamedColorView *beforeCompressView() const { return m_beforeCompressView; }
     NamedColorView *afterCompressView() const { return m_afterCompressView; }
     ElidedLabel *videoName() const { return m_videoName; }
@@ -49,6 +44,10 @@ protected:
     void recordStartEvents(const ZVTask &task) override;
 
 private:
+    // The after column's bit rate and size: automatic for the automatic mode or without a bit
+    // rate, else the bit rate and "~" with the size it gives over the duration.
+    static std::pair<QString, QString> afterBitRateAndSize(const ZVTargetFormat &format,
+                                                           float durationSeconds);
     // A rounded panel of the column's colour with a heading over a grid of the labels.
     NamedColorView *makeColumnPanel(QVBoxLayout *column,
                                     const QString &colorName,

@@ -20,8 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include <cmath>
-
 namespace {
 constexpr int kFixedSubtitleItems = 2;
 
@@ -30,16 +28,6 @@ QLabel *iconLabel(QWidget *parent)
     auto *label = new QLabel(parent);
     label->setFixedSize(16, 16);
     return label;
-}
-
-// "~" and the size of a stream of the bit rate over the duration; nothing after "~" when no size
-// can be given.
-QString estimatedSizeText(qint64 bitsPerSecond, float durationSeconds)
-{
-    const float bytes = float(bitsPerSecond) * durationSeconds * 0.125f;
-    if (!std::isfinite(bytes) || bytes < 1)
-        return QStringLiteral("~");
-    return QStringLiteral("~") + ZVMedia::byteCountText(qint64(bytes));
 }
 } // namespace
 
@@ -311,15 +299,8 @@ qint64 ConvertVideoTableCellView::startSession(const QString &targetFolder,
 
 void ConvertVideoTableCellView::recordStartEvents(const ZVTask &task)
 {
-    ComUtil::trackEvent(QStringLiteral("Convert_Action"),
-                        {{QStringLiteral("action"), QStringLiteral("convertVideo")}});
-    ComUtil::trackEvent(QStringLiteral("Convert_Video_Format"),
-                        {{QStringLiteral("originalFormat"), task.media.ext},
-                         {QStringLiteral("targetFormat"),
-                          task.format.videoFormat.value_or(QStringLiteral("unknown"))}});
-    ComUtil::trackEvent(
-            QStringLiteral("Convert_Video_Template"),
-            {{QStringLiteral("name"), task.format.group + QLatin1Char(' ') + task.format.name}});
+    recordConvertStartEvents(
+            QStringLiteral("convertVideo"), QStringLiteral("Video"), task.format.videoFormat, task);
 }
 
 void ConvertVideoTableCellView::showSelectFormatView()
@@ -330,13 +311,10 @@ void ConvertVideoTableCellView::showSelectFormatView()
         return;
     if (!m_selectFormatVC)
         m_selectFormatVC = new SelectFormatVC(false, this);
-    m_selectFormatVC->setTask(current->id, ZVTaskType::ConvertVideo);
     m_selectFormatVC->setMediaType(ZVMediaType::Video);
     m_selectFormatVC->setCurrentSelectedFormatType(
             current->format.type.value_or(ZVFormatType::VideoFormat));
-    if (taskDelegate())
-        taskDelegate()->setSelectedFormatIndex(index());
-    m_selectFormatVC->showIn(overlayHost());
+    showFormatOverlay(m_selectFormatVC, *current);
 }
 
 void ConvertVideoTableCellView::showEditFormatView()
@@ -359,8 +337,5 @@ void ConvertVideoTableCellView::showEditFormatView()
         m_editFormatVC->setVideoFormat(current->format);
         editor = m_editFormatVC;
     }
-    editor->setTask(current->id, ZVTaskType::ConvertVideo);
-    if (taskDelegate())
-        taskDelegate()->setSelectedFormatIndex(index());
-    editor->showIn(overlayHost());
+    showFormatOverlay(editor, *current);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/ZVConverterManager.h"
 #include "engine/ZVConverterManagerDelegate.h"
+#include "formats/ZVOverlayController.h"
 #include "kit/ActionBarButton.h"
 #include "kit/AspectFillImageView.h"
 #include "kit/ElidedLabel.h"
@@ -25,6 +26,8 @@
 #include <QPainter>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 FlatButton *iconButton(const QString &imageName, const char *toolTipKey, QWidget *parent)
@@ -59,6 +62,48 @@ TaskTableCellView::~TaskTableCellView() = default;
 QString TaskTableCellView::loc(const char *key)
 {
     return qtTrId(key);
+}
+
+QString TaskTableCellView::estimatedSizeText(qint64 bitsPerSecond, float durationSeconds)
+{
+    const float bytes = float(bitsPerSecond) * durationSeconds * 0.125f;
+    // Beyond 2^63 bytes the count has no integer to truncate to.
+    if (!std::isfinite(bytes) || bytes < 1 || bytes >= 9.2e18f)
+        return QStringLiteral("~");
+    return QStringLiteral("~") + ZVMedia::byteCountText(qint64(bytes));
+}
+
+QWidget *TaskTableCellView::overlayHost() const
+{
+    QWidget *top = window();
+    if (auto *mainWindow = qobject_cast<QMainWindow *>(top);
+        mainWindow && mainWindow->centralWidget())
+        return mainWindow->centralWidget();
+    return top;
+}
+
+void TaskTableCellView::showFormatOverlay(ZVOverlayController *overlay, const ZVTask &task)
+{
+    overlay->setTask(task.id, m_type);
+    if (m_taskDelegate)
+        m_taskDelegate->setSelectedFormatIndex(m_index);
+    overlay->showIn(overlayHost());
+}
+
+void TaskTableCellView::recordConvertStartEvents(const QString &action,
+                                                 const QString &kind,
+                                                 const std::optional<QString> &targetFormat,
+                                                 const ZVTask &task)
+{
+    const QString prefix = QStringLiteral("Convert_") + kind;
+    ComUtil::trackEvent(QStringLiteral("Convert_Action"), {{QStringLiteral("action"), action}});
+    ComUtil::trackEvent(
+            prefix + QStringLiteral("_Format"),
+            {{QStringLiteral("originalFormat"), task.media.ext},
+             {QStringLiteral("targetFormat"), targetFormat.value_or(QStringLiteral("unknown"))}});
+    ComUtil::trackEvent(
+            prefix + QStringLiteral("_Template"),
+            {{QStringLiteral("name"), task.format.group + QLatin1Char(' ') + task.format.name}});
 }
 
 QLabel *TaskTableCellView::makePropertyLabel(QWidget *parent)
@@ -104,15 +149,6 @@ void TaskTableCellView::showThumbnail(const std::optional<ZVVideo> &video)
     if (video && video->thumbnail)
         thumbnail.load(video->thumbnail->toLocalFile());
     m_thumbnailImage->setImage(thumbnail);
-}
-
-QWidget *TaskTableCellView::overlayHost() const
-{
-    QWidget *top = window();
-    if (auto *mainWindow = qobject_cast<QMainWindow *>(top);
-        mainWindow && mainWindow->centralWidget())
-        return mainWindow->centralWidget();
-    return top;
 }
 
 void TaskTableCellView::addPropertyGrid(QVBoxLayout *column, const QList<QWidget *> &cells)

@@ -18,6 +18,7 @@ class QVBoxLayout;
 class TaskRowDelegate;
 class ZVConverterManager;
 class ZVConverterManagerDelegate;
+class ZVOverlayController;
 class ZVProgressView;
 
 // One row of a task screen's table: a card with the check box, the thumbnail, the screen's own
@@ -124,8 +125,19 @@ protected:
     static ElidedLabel *makeTitleLabel(QWidget *parent);
     // The video's thumbnail, or no picture.
     void showThumbnail(const std::optional<ZVVideo> &video);
-    // Where a row's format picker or editor is shown: the window's content, over everything.
+    // "~" and the size of a stream of the bit rate over the duration; "~" alone when no size can
+    // be given.
+    static QString estimatedSizeText(qint64 bitsPerSecond, float durationSeconds);
+    // Where the format picker and editors are pinned: the window's content view.
     QWidget *overlayHost() const;
+    // Shows a format picker or editor over the window; its answer is for this row's task.
+    void showFormatOverlay(ZVOverlayController *overlay, const ZVTask &task);
+    // "Convert_Action" with the action, then "Convert_<kind>_Format" with the source's extension
+    // and the target format, and "Convert_<kind>_Template" with the preset's group and name.
+    static void recordConvertStartEvents(const QString &action,
+                                         const QString &kind,
+                                         const std::optional<QString> &targetFormat,
+                                         const ZVTask &task);
 
     void paintEvent(QPaintEvent *event) override;
 

@@ -3,6 +3,7 @@
 #include "engine/ZVConverterManager.h"
 #include "kit/AlertHelper.h"
 #include "screens/CompressVideoViewController.h"
+#include "screens/ConvertAudioViewController.h"
 #include "screens/ConvertVideoViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainViewController.h"
@@ -36,6 +37,10 @@ MainWindowController::MainWindowController(AppDelegate *appDelegate,
     m_mainViewController->setPage(MainViewController::rowOfTaskType(ZVTaskType::ConvertVideo),
                                   convertVideo,
                                   convertVideo);
+    auto *convertAudio = new ConvertAudioViewController;
+    m_mainViewController->setPage(MainViewController::rowOfTaskType(ZVTaskType::ConvertAudio),
+                                  convertAudio,
+                                  convertAudio);
     auto *compressVideo = new CompressVideoViewController;
     m_mainViewController->setPage(MainViewController::rowOfTaskType(ZVTaskType::CompressVideo),
                                   compressVideo,

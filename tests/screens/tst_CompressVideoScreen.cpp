@@ -1,5 +1,5 @@
 #include "support/MediaFixtures.h"
-#include "support/TaskScreenStandIns.h"
+#include "support/TaskScreenDriver.h"
 #include "support/TestMain.h"
 #include "support/UsageEventLog.h"
 

@@ -1,5 +1,5 @@
 #include "support/MediaFixtures.h"
-#include "support/TaskScreenStandIns.h"
+#include "support/TaskScreenDriver.h"
 #include "support/TestMain.h"
 
 #include "engine/ZVConverterManager.h"
@@ -9,14 +9,12 @@
 #include "kit/ActionBarButton.h"
 #include "kit/ElidedLabel.h"
 #include "kit/FlatButton.h"
-#include "kit/HUDNSView.h"
 #include "kit/ZVProgressView.h"
 #include "model/ComUtil.h"
 #include "model/ZVBookMarkCacher.h"
 #include "model/ZVNotifications.h"
 #include "model/ZVSettings.h"
 #include "platform/AppLauncher.h"
-#include "platform/FileChooser.h"
 #include "platform/FileDates.h"
 #include "screens/ConvertVideoTableCellView.h"
 #include "screens/ConvertVideoView.h"
@@ -27,16 +25,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
-
-using zvtest::AnsweringChooser;
-using zvtest::hudTexts;
-using zvtest::PlayerLauncher;
 
 class tst_ConvertVideoScreen : public QObject
 {
@@ -46,6 +39,7 @@ private:
     ZVConverterManager &engine() { return ZVConverterManager::shared(); }
     QList<ZVTask> &tasks() { return engine().convertVideoTasks; }
 
+    // Drops files on the screen's drop zone as the window system delivers a drop.
     bool drop(const QStringList &paths)
     {
         return zvtest::dropFiles(m_screen->convertVideoView(), paths);
@@ -82,8 +76,8 @@ private:
     QString m_output;
     ConvertVideoViewController *m_screen = nullptr;
     zvtest::MainScreenStandIn m_main;
-    PlayerLauncher m_launcher;
-    std::shared_ptr<AnsweringChooser> m_chooser;
+    zvtest::PlayerLauncher m_launcher;
+    std::shared_ptr<zvtest::AnsweringChooser> m_chooser;
 
 private slots:
     void initTestCase() { ComUtil::setAppLauncher(&m_launcher); }
@@ -111,7 +105,7 @@ private slots:
         m_screen->show();
         m_screen->setGlobalTaskDelegate(&m_main);
         m_main.screen = m_screen;
-        m_chooser = std::make_shared<AnsweringChooser>();
+        m_chooser = std::make_shared<zvtest::AnsweringChooser>();
         m_screen->setFileChooser(m_chooser);
     }
 
@@ -141,7 +135,7 @@ private slots:
         QVERIFY(m_screen->addFileView()->isHidden());
         QVERIFY(!m_screen->taskView()->isHidden());
         QVERIFY(m_screen->addConvertFileBtn()->isEnabled());
-        QVERIFY(hudTexts(m_screen->convertVideoView()).isEmpty());
+        QVERIFY(zvtest::hudTexts(m_screen->convertVideoView()).isEmpty());
 
         ConvertVideoTableCellView *row = m_screen->convertVideoRow(1);
         QVERIFY(row);
@@ -158,7 +152,7 @@ private slots:
         // Only audio: refused, and the user is told where audio goes.
         QVERIFY(!drop({song}));
         QTest::qWait(20);
-        QCOMPARE(hudTexts(m_screen->convertVideoView()),
+        QCOMPARE(zvtest::hudTexts(m_screen->convertVideoView()),
                  QStringList{qtTrId("HUDMsg.AddAudioToVideo")});
         QCOMPARE(tasks().size(), 2);
     }
@@ -192,7 +186,7 @@ private slots:
                                       ? qtTrId("HUDMsg.FileNotFound").arg(badPath)
                                       : qtTrId("HUDMsg.LoadingFailed").arg(bad);
         // The end of the run leaves the failure message in place.
-        QCOMPARE(hudTexts(m_screen->convertVideoView()), QStringList{shown});
+        QCOMPARE(zvtest::hudTexts(m_screen->convertVideoView()), QStringList{shown});
     }
 
     void restrictedModeRefusesVobFromTheOpenPanel()
@@ -208,7 +202,8 @@ private slots:
         waitForLoading();
         QCOMPARE(tasks().size(), 1);
         QCOMPARE(tasks().at(0).media.fullName, QStringLiteral("fine.mp4"));
-        QCOMPARE(hudTexts(m_screen->convertVideoView()), QStringList{qtTrId("HUDMsg.Copyrighted")});
+        QCOMPARE(zvtest::hudTexts(m_screen->convertVideoView()),
+                 QStringList{qtTrId("HUDMsg.Copyrighted")});
     }
 
     void startConvertsToARealFile()
@@ -296,7 +291,8 @@ private slots:
         QVERIFY(!tasks().at(0).targetUrl);
         QVERIFY(!row->startActionView()->isHidden());
         QVERIFY(row->startBtn()->isEnabled());
-        QVERIFY(!hudTexts(m_screen->convertVideoView()).contains(qtTrId("HUDMsg.ConvertFailed")));
+        QVERIFY(!zvtest::hudTexts(m_screen->convertVideoView())
+                         .contains(qtTrId("HUDMsg.ConvertFailed")));
         QCOMPARE(m_main.finished, 1);
     }
 
@@ -327,7 +323,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([this] { return tasks().at(0).status == ZVTaskStatus::Failed; },
                                 60000));
         QTest::qWait(20);
-        QCOMPARE(hudTexts(m_screen->convertVideoView()), QStringList{qtTrId(qPrintable(message))});
+        QCOMPARE(zvtest::hudTexts(m_screen->convertVideoView()),
+                 QStringList{qtTrId(qPrintable(message))});
         QVERIFY(!tasks().at(0).targetUrl);
         QCOMPARE(row->statusLabel()->text(), qtTrId("Task.Action.Failed"));
         QVERIFY(row->startBtn()->isEnabled());
@@ -346,36 +343,7 @@ private slots:
     {
         QFETCH(bool, finishedMeanwhile);
         const QString output = m_dir->filePath("out/partial.mp4");
-        QFile file(output);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("partial");
-        file.close();
-        ZVTask running;
-        running.id = QStringLiteral("running");
-        running.originalUrl = running.media.url = QUrl::fromLocalFile(m_dir->filePath("src.mp4"));
-        running.status = ZVTaskStatus::Running;
-        running.ffmpegSessionId = 999999;
-        running.targetUrl = QUrl::fromLocalFile(output);
-        ZVTask other = running;
-        other.id = QStringLiteral("other");
-        other.status = ZVTaskStatus::Ready;
-        other.ffmpegSessionId = -1;
-        other.targetUrl.reset();
-        tasks() << running;
-        m_screen->reloadTable();
-
-        QTimer::singleShot(0, this, [&] {
-            // A loading run put a task on top, and maybe the session ended.
-            tasks().insert(0, other);
-            if (finishedMeanwhile) {
-                tasks()[1].status = ZVTaskStatus::Completed;
-                tasks()[1].ffmpegSessionId = -1;
-            }
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            QVERIFY(box);
-            box->buttons().first()->click();
-        });
-        QTest::mouseClick(m_screen->convertVideoRow(0)->deleteBtn(), Qt::LeftButton);
+        zvtest::deleteRunningTaskAfterListChange(m_screen, output, finishedMeanwhile);
 
         QCOMPARE(tasks().size(), 1);
         QCOMPARE(tasks().at(0).id, QStringLiteral("other"));

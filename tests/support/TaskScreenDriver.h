@@ -1,27 +1,29 @@
 #pragma once
 
 #include "engine/ZVConverterManager.h"
+#include "kit/FlatButton.h"
 #include "kit/HUDNSView.h"
-#include "model/ComUtil.h"
 #include "platform/AppLauncher.h"
 #include "platform/FileChooser.h"
 #include "screens/GlobalTaskOperationViewDelegate.h"
 #include "screens/TaskTableCellView.h"
 #include "screens/TaskViewController.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDropEvent>
+#include <QFile>
 #include <QLabel>
 #include <QList>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QStringList>
+#include <QTest>
+#include <QTimer>
 #include <QUrl>
-#include <QWidget>
 
 #include <optional>
 
-// What the task screen tests put in place of the desktop: the companion player, the open panel,
-// and a look at the messages a screen shows.
 namespace zvtest {
 
 // The main screen as far as the task screen tests need it: it notes the reports and, when asked,
@@ -46,24 +48,16 @@ public:
         finishedTypes << type;
         if (!runsQueue || !screen)
             return;
-        if (const std::optional<qsizetype> waiting
-            = ComUtil::firstWaitingTaskIndex(screen->tasks())) {
-            if (TaskTableCellView *row = screen->rowView(*waiting))
+        for (qsizetype index = 0; index < screen->tasks().size(); ++index) {
+            if (screen->tasks().at(index).status != ZVTaskStatus::Waiting)
+                continue;
+            if (TaskTableCellView *row = screen->rowView(index))
                 row->startConvertTask();
+            break;
         }
-        mostRunning = std::max(mostRunning,
-                               ComUtil::runningVideoTaskCount(ZVConverterManager::shared()));
+        mostRunning = std::max(mostRunning, screen->runningTaskCount());
     }
 };
-
-// Cancels every session still running and waits until the runner is idle.
-inline bool endAllSessions()
-{
-    FFmpegRunner &runner = ZVConverterManager::shared().ffmpegRunner();
-    for (const qint64 id : runner.liveSessionIds())
-        runner.cancel(id);
-    return runner.waitUntilIdle(30000);
-}
 
 // The companion player is installed (unless told otherwise); launches, reveals and opened pages
 // are noted, nothing is opened.
@@ -98,6 +92,15 @@ public:
     }
 };
 
+// Cancels every session still running and waits until the runner is idle.
+inline bool endAllSessions()
+{
+    FFmpegRunner &runner = ZVConverterManager::shared().ffmpegRunner();
+    for (const qint64 id : runner.liveSessionIds())
+        runner.cancel(id);
+    return runner.waitUntilIdle(30000);
+}
+
 // Answers the open panel with prepared choices, in order; nothing left means Cancel.
 class AnsweringChooser : public FileChooser
 {
@@ -112,7 +115,15 @@ public:
     }
 };
 
-// The texts of the messages shown on a host view, oldest first.
+inline QList<QUrl> fileUrls(const QStringList &paths)
+{
+    QList<QUrl> list;
+    for (const QString &path : paths)
+        list << QUrl::fromLocalFile(path);
+    return list;
+}
+
+// The texts of the messages shown on a host view.
 inline QStringList hudTexts(QWidget *host)
 {
     QStringList texts;
@@ -123,15 +134,8 @@ inline QStringList hudTexts(QWidget *host)
     return texts;
 }
 
-inline QList<QUrl> fileUrls(const QStringList &paths)
-{
-    QList<QUrl> list;
-    for (const QString &path : paths)
-        list << QUrl::fromLocalFile(path);
-    return list;
-}
-
-// Drops files on a drop zone as the window system delivers a drop; whether it was taken.
+// Drags the files onto a drop zone and drops them as the window system delivers a drop; whether
+// the zone took them.
 inline bool dropFiles(QWidget *zone, const QStringList &paths)
 {
     QMimeData data;
@@ -141,6 +145,47 @@ inline bool dropFiles(QWidget *zone, const QStringList &paths)
     QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(zone, &event);
     return event.isAccepted();
+}
+
+// Deletes a running task through its row's delete button while the list changes under the open
+// question: a loaded task ("other") lands on top and, when finishedMeanwhile, the session ends.
+// The task ("running") runs a session no runner knows into a partial output written at
+// outputPath. The question is answered with its first button.
+inline void deleteRunningTaskAfterListChange(TaskViewController *screen,
+                                             const QString &outputPath,
+                                             bool finishedMeanwhile)
+{
+    QFile file(outputPath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("partial");
+    file.close();
+    ZVTask running;
+    running.id = QStringLiteral("running");
+    running.type = screen->taskType();
+    running.originalUrl = running.media.url = QUrl::fromLocalFile(outputPath + ".source");
+    running.status = ZVTaskStatus::Running;
+    running.ffmpegSessionId = 999999;
+    running.targetUrl = QUrl::fromLocalFile(outputPath);
+    ZVTask other = running;
+    other.id = QStringLiteral("other");
+    other.status = ZVTaskStatus::Ready;
+    other.ffmpegSessionId = -1;
+    other.targetUrl.reset();
+    QList<ZVTask> &tasks = screen->tasks();
+    tasks << running;
+    screen->reloadTable();
+
+    QTimer::singleShot(0, screen, [&] {
+        tasks.insert(0, other);
+        if (finishedMeanwhile) {
+            tasks[1].status = ZVTaskStatus::Completed;
+            tasks[1].ffmpegSessionId = -1;
+        }
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        box->buttons().first()->click();
+    });
+    QTest::mouseClick(screen->rowView(0)->deleteBtn(), Qt::LeftButton);
 }
 
 } // namespace zvtest

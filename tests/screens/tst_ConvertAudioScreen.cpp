@@ -1,0 +1,497 @@
+#include "support/MediaFixtures.h"
+#include "support/TaskScreenDriver.h"
+#include "support/TestMain.h"
+#include "support/UsageEventLog.h"
+
+#include "engine/ZVConverterManager.h"
+#include "formats/EditAudioFormatVC.h"
+#include "formats/SelectFormatVC.h"
+#include "kit/ActionBarButton.h"
+#include "kit/AspectFillImageView.h"
+#include "kit/ElidedLabel.h"
+#include "kit/FlatButton.h"
+#include "kit/NamedImage.h"
+#include "kit/ZVMessageHUD.h"
+#include "kit/ZVProgressView.h"
+#include "model/ComUtil.h"
+#include "model/ZVBookMarkCacher.h"
+#include "model/ZVEncodingChoices.h"
+#include "model/ZVNotifications.h"
+#include "model/ZVSettings.h"
+#include "platform/FileDates.h"
+#include "screens/ConvertAudioTableCellView.h"
+#include "screens/ConvertAudioView.h"
+#include "screens/ConvertAudioViewController.h"
+#include "screens/GlobalTaskOperationViewDelegate.h"
+#include "screens/TaskTableView.h"
+
+#include <QComboBox>
+#include <QJsonObject>
+#include <QLabel>
+#include <QTemporaryDir>
+
+class tst_ConvertAudioScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    ZVConverterManager &engine() { return ZVConverterManager::shared(); }
+    QList<ZVTask> &tasks() { return engine().convertAudioTasks; }
+
+    bool drop(const QStringList &paths)
+    {
+        return zvtest::dropFiles(m_screen->convertAudioView(), paths);
+    }
+
+    void waitForLoading()
+    {
+        QVERIFY(QTest::qWaitFor([this] { return !engine().isLoadingFile; }, 60000));
+        QTest::qWait(20); // the message steps queued behind the run
+    }
+
+    void load(const QStringList &paths)
+    {
+        m_screen->addFiles(zvtest::fileUrls(paths), false);
+        waitForLoading();
+        QCOMPARE(m_screen->table()->numberOfRows(), tasks().size());
+    }
+
+    // A tagged MP3 with a cover picture.
+    QString taggedSong(const QString &name)
+    {
+        const QString cover = m_dir->filePath("cover.png");
+        if (!QFile::exists(cover)
+            && !zvtest::runTool("ffmpeg",
+                                {"-nostdin",
+                                 "-loglevel",
+                                 "error",
+                                 "-f",
+                                 "lavfi",
+                                 "-i",
+                                 "testsrc=size=64x64",
+                                 "-frames:v",
+                                 "1",
+                                 cover})
+                        .ok())
+            return {};
+        return zvtest::makeAudio(m_dir->filePath(name),
+                                 1,
+                                 {"-i",
+                                  cover,
+                                  "-map",
+                                  "0",
+                                  "-map",
+                                  "1",
+                                  "-c:a",
+                                  "libmp3lame",
+                                  "-c:v",
+                                  "mjpeg",
+                                  "-disposition:v",
+                                  "attached_pic",
+                                  "-metadata",
+                                  "artist=Someone",
+                                  "-metadata",
+                                  "album=Blue"});
+    }
+
+    // A source that takes a few seconds to convert, so that it can be caught while it runs.
+    QString longSong()
+    {
+        return zvtest::makeAudio(m_dir->filePath("long.flac"), 400, {"-c:a", "flac"});
+    }
+
+    QTemporaryDir *m_dir = nullptr;
+    QString m_output;
+    ConvertAudioViewController *m_screen = nullptr;
+    zvtest::MainScreenStandIn m_main;
+    std::shared_ptr<zvtest::AnsweringChooser> m_chooser;
+    std::unique_ptr<zvtest::UsageEventLog> m_usage;
+
+private slots:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        m_output = m_dir->filePath("out");
+        QDir().mkpath(m_output);
+        m_usage = std::make_unique<zvtest::UsageEventLog>(m_dir->filePath("events.jsonl"));
+        ZVBookMarkCacher::shared().addBookmarks({QUrl::fromLocalFile(m_dir->path())});
+        ZVSettings::setDefaultTargetFolder(m_output);
+        ZVSettings::setDefaultMaximumRunningAudioTasks(5);
+        ZVSettings::setKeepTimestamp(false);
+        ZVSettings::setDeleteConvertOriginalFile(false);
+        tasks().clear();
+        engine().convertVideoTasks.clear();
+        engine().selectedConvertAudioTasks.clear();
+        engine().isLoadingFile = false;
+        m_main = zvtest::MainScreenStandIn();
+        m_main.runsQueue = true;
+        m_screen = new ConvertAudioViewController;
+        m_screen->resize(1000, 700);
+        m_screen->show();
+        m_screen->setGlobalTaskDelegate(&m_main);
+        m_main.screen = m_screen;
+        m_chooser = std::make_shared<zvtest::AnsweringChooser>();
+        m_screen->setFileChooser(m_chooser);
+    }
+
+    void cleanup()
+    {
+        QVERIFY(zvtest::endAllSessions());
+        QTest::qWait(20);
+        delete m_screen;
+        m_screen = nullptr;
+        tasks().clear();
+        engine().convertVideoTasks.clear();
+        m_usage.reset();
+        delete m_dir;
+    }
+
+    void droppedSongsBecomeRowsWithTagsAndArt()
+    {
+        const QString tagged = taggedSong("tagged song.mp3");
+        const QString plain = zvtest::makeAudio(m_dir->filePath("plain.wav"));
+        const QString clip = zvtest::makeVideo(m_dir->filePath("clip.mp4"));
+        QVERIFY(!tagged.isEmpty() && !plain.isEmpty() && !clip.isEmpty());
+
+        QVERIFY(drop({tagged, clip, plain}));
+        waitForLoading();
+        QCOMPARE(tasks().size(), 2);
+        QCOMPARE(tasks().at(0).media.fullName, QStringLiteral("plain.wav"));
+        QCOMPARE(tasks().at(1).media.fullName, QStringLiteral("tagged song.mp3"));
+        QCOMPARE(m_main.loading, (QList<bool>{true, false}));
+        QVERIFY(m_screen->addFileView()->isHidden());
+        QVERIFY(zvtest::hudTexts(m_screen->convertAudioView()).isEmpty());
+
+        ConvertAudioTableCellView *row = m_screen->convertAudioRow(1);
+        QVERIFY(row);
+        QCOMPARE(row->audioName()->fullText(), QStringLiteral("tagged song"));
+        QCOMPARE(row->artistAlbumLabel()->fullText(), QStringLiteral("Someone - Blue"));
+        QCOMPARE(row->audioFormat()->text(), QStringLiteral("MP3"));
+        QCOMPARE(row->convertedFormat()->text(), QStringLiteral("MP3"));
+        QCOMPARE(row->convertedDuration()->text(), tasks().at(1).media.durationString);
+        QCOMPARE(row->audioPopUpButton()->count(), 1);
+        QVERIFY(row->playBtn()->isHidden());
+        QVERIFY(row->previewBtn()->isHidden());
+        // The cover: the 64x64 test pattern, not the fallback drawing.
+        const QPixmap fallback
+                = NamedImage::pixmap(QStringLiteral("audio_album"), row->albumImage()->size());
+        QCOMPARE(row->albumImage()->image().size(), QSize(64, 64));
+
+        ConvertAudioTableCellView *plainRow = m_screen->convertAudioRow(0);
+        QCOMPARE(plainRow->albumImage()->image().toImage(), fallback.toImage());
+        QVERIFY(plainRow->artistAlbumLabel()->fullText().contains(" - "));
+
+        // Only videos: refused, and the user is told where they go.
+        QVERIFY(!drop({clip}));
+        QTest::qWait(20);
+        QCOMPARE(zvtest::hudTexts(m_screen->convertAudioView()),
+                 QStringList{qtTrId("HUDMsg.AddVideoToAudio")});
+        QCOMPARE(tasks().size(), 2);
+    }
+
+    void twoOrMoreTracksSelectTheSecond()
+    {
+        const QString two = zvtest::makeAudio(m_dir->filePath("two.m4a"),
+                                              1,
+                                              {"-f",
+                                               "lavfi",
+                                               "-i",
+                                               "sine=frequency=880:duration=1",
+                                               "-map",
+                                               "0",
+                                               "-map",
+                                               "1",
+                                               "-c:a",
+                                               "aac"});
+        QVERIFY(!two.isEmpty());
+        load({two});
+        ConvertAudioTableCellView *row = m_screen->convertAudioRow(0);
+        QCOMPARE(row->audioPopUpButton()->count(), 2);
+        QCOMPARE(row->audioPopUpButton()->currentIndex(), 1);
+    }
+
+    void loadingStopsAtBadInput_data()
+    {
+        QTest::addColumn<QString>("bad");
+        QTest::newRow("missing") << "gone.mp3";
+        QTest::newRow("corrupt") << "corrupt.mp3";
+    }
+
+    void loadingStopsAtBadInput()
+    {
+        QFETCH(QString, bad);
+        const QString first = zvtest::makeAudio(m_dir->filePath("first.mp3"));
+        const QString third = zvtest::makeAudio(m_dir->filePath("third.mp3"));
+        const QString badPath = m_dir->filePath(bad);
+        const bool corrupt = bad.startsWith("corrupt");
+        if (corrupt) {
+            QFile file(badPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, '\x5a'));
+        }
+        load({first, badPath, third});
+        QCOMPARE(tasks().size(), 1);
+        QCOMPARE(tasks().at(0).media.fullName, QStringLiteral("first.mp3"));
+        const QString shown = corrupt ? qtTrId("HUDMsg.LoadingFailed").arg(bad)
+                                      : qtTrId("HUDMsg.FileNotFound").arg(badPath);
+        // The end of the run leaves the failure message in place.
+        QCOMPARE(zvtest::hudTexts(m_screen->convertAudioView()), QStringList{shown});
+    }
+
+    void protectedFilesAreLeftOut()
+    {
+        bool someRefused = false;
+        const QList<QUrl> kept = m_screen->convertAudioView()->removeRefusedFiles(
+                zvtest::fileUrls({m_dir->filePath("locked.M4P"), m_dir->filePath("fine.mp3")}),
+                &someRefused);
+        QCOMPARE(kept, zvtest::fileUrls({m_dir->filePath("fine.mp3")}));
+        QVERIFY(someRefused);
+
+        // Nothing left but refused files: a message, and no loading run at all.
+        m_screen->addFiles({}, true);
+        QTest::qWait(20);
+        QCOMPARE(zvtest::hudTexts(m_screen->convertAudioView()),
+                 QStringList{qtTrId("HUDMsg.Copyrighted")});
+        // An empty choice without refused files says nothing and loads nothing.
+        hideHUD(m_screen->convertAudioView());
+        m_chooser->answers << QList<QUrl>{};
+        QTest::mouseClick(m_screen->addConvertFileBtn(), Qt::LeftButton);
+        QTest::qWait(20);
+        QVERIFY(m_chooser->requests.at(0).allowedExtensions.contains("flac"));
+        QVERIFY(m_main.loading.isEmpty());
+        QVERIFY(!engine().isLoadingFile);
+        QVERIFY(zvtest::hudTexts(m_screen->convertAudioView()).isEmpty());
+    }
+
+    void startConvertsToARealFile()
+    {
+        const QString source = taggedSong("song.mp3");
+        const QDateTime old = QDateTime::fromSecsSinceEpoch(1500000000);
+        QVERIFY(FileDates::setFileModificationDate(source, old));
+        ZVSettings::setKeepTimestamp(true);
+        ZVSettings::setDeleteConvertOriginalFile(true);
+        const std::optional<ZVTargetFormat> ogg = engine().findFormat("OGG", "0");
+        QVERIFY(ogg);
+        load({source});
+        tasks()[0].format = *ogg;
+        m_screen->reloadTable();
+        const qint64 countBefore = ZVSettings::convertedFileAccount();
+        ConvertAudioTableCellView *row = m_screen->convertAudioRow(0);
+
+        QTest::mouseClick(row->startBtn(), Qt::LeftButton);
+        QCOMPARE(tasks().at(0).status, ZVTaskStatus::Running);
+        QCOMPARE(tasks().at(0).taskCellIndex, 0);
+        QVERIFY(!row->runningActionView()->isHidden());
+        QVERIFY(!row->audioPopUpButton()->isEnabled());
+        QVERIFY(QTest::qWaitFor([this] { return tasks().at(0).status == ZVTaskStatus::Completed; },
+                                60000));
+
+        const ZVTask &done = tasks().at(0);
+        QVERIFY(done.targetUrl);
+        const QString output = done.targetUrl->toLocalFile();
+        QCOMPARE(QFileInfo(output).absolutePath(), m_output);
+        const QList<QJsonObject> streams = zvtest::streamsOfType(zvtest::probe(output), "audio");
+        QCOMPARE(streams.size(), 1);
+        QCOMPARE(streams.at(0).value("codec_name").toString(), QStringLiteral("vorbis"));
+        QCOMPARE(FileDates::fileModificationDate(output), old);
+        QCOMPARE(ZVSettings::convertedFileAccount(), countBefore + 1);
+        QCOMPARE(m_main.finished, 1);
+        // The source went to the Trash now that its output is written.
+        QVERIFY(!QFile::exists(source));
+        QCOMPARE(row->statusLabel()->text(), qtTrId("Task.Action.Completed"));
+        QVERIFY(!row->openFileStackView()->isHidden());
+        QVERIFY(row->audioPopUpButton()->isEnabled());
+
+        QStringList names;
+        for (const QJsonObject &event : m_usage->events())
+            names << event.value("event").toString();
+        QCOMPARE(names,
+                 (QStringList{"Convert_Action",
+                              "Convert_Audio_Format",
+                              "Convert_Audio_Template",
+                              "Convert_Audio_Result",
+                              "Convert_Audio_Succeed"}));
+        QCOMPARE(m_usage->events().at(0).value("properties").toObject().value("action").toString(),
+                 QStringLiteral("convertAudio"));
+        QCOMPARE(m_usage->events()
+                         .at(1)
+                         .value("properties")
+                         .toObject()
+                         .value("targetFormat")
+                         .toString(),
+                 QStringLiteral("ogg"));
+    }
+
+    void audioPoolQueuesAndIgnoresVideoTasks()
+    {
+        ZVSettings::setDefaultMaximumRunningAudioTasks(1);
+        ZVSettings::setDefaultMaximumRunningVideoTasks(1);
+        // A running video task belongs to the other pool.
+        ZVTask video;
+        video.id = QStringLiteral("video");
+        video.status = ZVTaskStatus::Running;
+        engine().convertVideoTasks << video;
+        load({zvtest::makeAudio(m_dir->filePath("one.mp3")),
+              zvtest::makeAudio(m_dir->filePath("two.mp3")),
+              zvtest::makeAudio(m_dir->filePath("three.mp3"))});
+        for (qsizetype index = 0; index < 3; ++index)
+            QTest::mouseClick(m_screen->convertAudioRow(index)->startBtn(), Qt::LeftButton);
+        QCOMPARE(tasks().at(0).status, ZVTaskStatus::Running);
+        QCOMPARE(tasks().at(1).status, ZVTaskStatus::Waiting);
+        QCOMPARE(tasks().at(2).status, ZVTaskStatus::Waiting);
+        QCOMPARE(m_screen->convertAudioRow(1)->statusLabel()->text(),
+                 qtTrId("Task.Action.Waiting"));
+        QVERIFY(!m_screen->convertAudioRow(1)->cancelWaitingStackView()->isHidden());
+
+        QVERIFY(QTest::qWaitFor(
+                [this] {
+                    return std::all_of(tasks().cbegin(), tasks().cend(), [](const ZVTask &task) {
+                        return task.status == ZVTaskStatus::Completed;
+                    });
+                },
+                120000));
+        QCOMPARE(m_main.mostRunning, 1);
+        for (const ZVTask &task : tasks())
+            QVERIFY(zvtest::probeDuration(task.targetUrl->toLocalFile()) > 0.5);
+    }
+
+    void cancelIsNoFailureAndLetsTheNextStart()
+    {
+        ZVSettings::setDefaultMaximumRunningAudioTasks(1);
+        const QString source = longSong();
+        QVERIFY(!source.isEmpty());
+        load({zvtest::makeAudio(m_dir->filePath("next.mp3")), source});
+        ConvertAudioTableCellView *row = m_screen->convertAudioRow(0);
+        QTest::mouseClick(row->startBtn(), Qt::LeftButton);
+        QTest::mouseClick(m_screen->convertAudioRow(1)->startBtn(), Qt::LeftButton);
+        QCOMPARE(tasks().at(1).status, ZVTaskStatus::Waiting);
+        const QString output = tasks().at(0).targetUrl->toLocalFile();
+        QVERIFY(QTest::qWaitFor([&] { return row->progressView()->progressValue() > 0; }, 60000));
+        QVERIFY(QFile::exists(output));
+
+        QTest::mouseClick(row->cancelBtn(), Qt::LeftButton);
+        QCOMPARE(tasks().at(0).status, ZVTaskStatus::Ready);
+        QCOMPARE(tasks().at(0).ffmpegSessionId, -1);
+        QVERIFY(!tasks().at(0).targetUrl);
+        QVERIFY(!row->startActionView()->isHidden());
+        QVERIFY(row->startBtn()->isEnabled());
+        // The queue rule started the waiting task.
+        QCOMPARE(tasks().at(1).status, ZVTaskStatus::Running);
+        QVERIFY(QTest::qWaitFor([this] { return tasks().at(1).status == ZVTaskStatus::Completed; },
+                                60000));
+        QVERIFY(!QFile::exists(output));
+        QCOMPARE(tasks().at(0).status, ZVTaskStatus::Ready);
+        QVERIFY(!zvtest::hudTexts(m_screen->convertAudioView())
+                         .contains(qtTrId("HUDMsg.ConvertFailed")));
+        for (const QJsonObject &event : m_usage->events())
+            QVERIFY(event.value("event").toString() != QStringLiteral("Convert_Audio_Failed"));
+    }
+
+    void failedSessionIsReported()
+    {
+        const QString source = zvtest::makeAudio(m_dir->filePath("vanishing.mp3"));
+        load({source});
+        QVERIFY(QFile::remove(source)); // the source vanished after it was added
+        ConvertAudioTableCellView *row = m_screen->convertAudioRow(0);
+        QTest::mouseClick(row->startBtn(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([this] { return tasks().at(0).status == ZVTaskStatus::Failed; },
+                                60000));
+        QTest::qWait(20);
+        QCOMPARE(zvtest::hudTexts(m_screen->convertAudioView()),
+                 QStringList{qtTrId("HUDMsg.ConvertFailed")});
+        QVERIFY(!tasks().at(0).targetUrl);
+        QCOMPARE(row->statusLabel()->text(), qtTrId("Task.Action.Failed"));
+        QCOMPARE(m_main.finished, 1);
+        const QJsonObject failed = m_usage->events().last();
+        QCOMPARE(failed.value("event").toString(), QStringLiteral("Convert_Audio_Failed"));
+        QCOMPARE(failed.value("properties").toObject().value("format").toString(),
+                 QStringLiteral("MP3:MP3 -> mp3:MP3"));
+    }
+
+    // The question before deleting a running task is answered after the list changed.
+    void confirmedDeleteFindsItsTaskById_data()
+    {
+        QTest::addColumn<bool>("finishedMeanwhile");
+        QTest::newRow("still running") << false;
+        QTest::newRow("finished meanwhile") << true;
+    }
+
+    void confirmedDeleteFindsItsTaskById()
+    {
+        QFETCH(bool, finishedMeanwhile);
+        const QString output = m_dir->filePath("out/partial.mp3");
+        zvtest::deleteRunningTaskAfterListChange(m_screen, output, finishedMeanwhile);
+
+        QCOMPARE(tasks().size(), 1);
+        QCOMPARE(tasks().at(0).id, QStringLiteral("other"));
+        QCOMPARE(m_screen->table()->numberOfRows(), 1);
+        // A finished output is the user's result; only a cancelled run's partial output goes.
+        QCOMPARE(QFile::exists(output), finishedMeanwhile);
+        QCOMPARE(m_main.finished, finishedMeanwhile ? 0 : 1);
+    }
+
+    void estimatedSize_data()
+    {
+        QTest::addColumn<std::optional<ZVAudioBitRate>>("rate");
+        QTest::addColumn<float>("seconds");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("128k, a minute") << std::optional(ZVAudioBitRate::BitRate128) << 60.0f
+                                        << QStringLiteral("~") + ZVMedia::byteCountText(960000);
+        QTest::newRow("320k, a second") << std::optional(ZVAudioBitRate::BitRate320) << 1.0f
+                                        << QStringLiteral("~") + ZVMedia::byteCountText(40000);
+        QTest::newRow("automatic") << std::optional(ZVAudioBitRate::BitRateAuto) << 60.0f
+                                   << qtTrId("Format.Property.Auto");
+        QTest::newRow("no length")
+                << std::optional(ZVAudioBitRate::BitRate128) << 0.0f << QStringLiteral("~");
+        QTest::newRow("no bit rate")
+                << std::optional<ZVAudioBitRate>() << 60.0f << QStringLiteral("~");
+        QTest::newRow("endless") << std::optional(ZVAudioBitRate::BitRate64)
+                                 << std::numeric_limits<float>::infinity() << QStringLiteral("~");
+    }
+
+    void estimatedSize()
+    {
+        QFETCH(std::optional<ZVAudioBitRate>, rate);
+        QFETCH(float, seconds);
+        QFETCH(QString, expected);
+        ZVTargetFormat format;
+        format.audioBitRate = rate;
+        QCOMPARE(ConvertAudioTableCellView::convertedSizeText(format, seconds), expected);
+    }
+
+    void formatButtonsOpenThePickerAndTheAudioEditor()
+    {
+        load({zvtest::makeAudio(m_dir->filePath("pick.mp3"))});
+        ConvertAudioTableCellView *row = m_screen->convertAudioRow(0);
+        tasks()[0].format.type.reset();
+        QTest::mouseClick(row->formatBtn(), Qt::LeftButton);
+        QVERIFY(row->selectFormatVC() && row->selectFormatVC()->isShown());
+        QCOMPARE(row->selectFormatVC()->mediaType(), ZVMediaType::Audio);
+        QCOMPARE(row->selectFormatVC()->currentSelectedFormatType(), ZVFormatType::AudioFormat);
+        row->selectFormatVC()->removeFromSuperview();
+
+        QTest::mouseClick(row->editButton(), Qt::LeftButton);
+        QVERIFY(row->editFormatVC() && row->editFormatVC()->isShown());
+        QVERIFY(!row->editFormatVC()->fromVideo());
+        row->editFormatVC()->removeFromSuperview();
+
+        // The edit comes back for the task it was opened for, even after a newcomer on top.
+        const QString id = tasks().at(0).id;
+        tasks()[0].status = ZVTaskStatus::Completed;
+        ZVTask newcomer = tasks().at(0);
+        newcomer.id = QStringLiteral("newcomer");
+        tasks().insert(0, newcomer);
+        ZVTargetFormat flac = tasks().at(1).format;
+        flac.audioFormat = QStringLiteral("flac");
+        ZVNotificationCenter::defaultCenter().post(ZVNotificationName::AudioFormatEdited,
+                                                   QVariant::fromValue(flac));
+        QCOMPARE(tasks().at(1).id, id);
+        QCOMPARE(tasks().at(1).format.audioFormat, QStringLiteral("flac"));
+        QCOMPARE(tasks().at(1).status, ZVTaskStatus::Ready);
+        QCOMPARE(tasks().at(0).format.audioFormat, QStringLiteral("mp3"));
+        QCOMPARE(m_screen->convertAudioRow(1)->convertedFormat()->text(), QStringLiteral("FLAC"));
+    }
+};
+
+ZV_TEST_MAIN(tst_ConvertAudioScreen)
+#include "tst_ConvertAudioScreen.moc"

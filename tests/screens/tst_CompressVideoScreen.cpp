@@ -54,19 +54,6 @@ private:
     ZVConverterManager &engine() { return ZVConverterManager::shared(); }
     QList<ZVTask> &tasks() { return engine().compressVideoTasks; }
 
-    void waitForLoading()
-    {
-        QVERIFY(QTest::qWaitFor([this] { return !engine().isLoadingFile; }, 60000));
-        QTest::qWait(20); // the message steps queued behind the run
-    }
-
-    void load(const QStringList &paths)
-    {
-        m_screen->addFiles(zvtest::fileUrls(paths), false);
-        waitForLoading();
-        QCOMPARE(m_screen->table()->numberOfRows(), tasks().size());
-    }
-
     bool waitForStatus(qsizetype index, ZVTaskStatus status, int timeoutMs = 60000)
     {
         return QTest::qWaitFor(
@@ -142,7 +129,7 @@ private slots:
         QVERIFY(!clip.isEmpty() && !voice.isEmpty());
 
         QVERIFY(zvtest::dropFiles(m_screen->compressVideoView(), {clip, voice}));
-        waitForLoading();
+        zvtest::waitForLoading();
         QCOMPARE(tasks().size(), 2);
         QCOMPARE(m_main.loading, (QList<bool>{true, false}));
         QVERIFY(m_screen->addFileView()->isHidden());
@@ -267,7 +254,7 @@ private slots:
                 m_dir->filePath("big.mov"), 2.0, {640, 480}, {"-c:v", "mpeg4", "-q:v", "2"});
         const QString never = zvtest::makeVideo(m_dir->filePath("never.mp4"));
         QVERIFY(!source.isEmpty() && !never.isEmpty());
-        load({source, never});
+        zvtest::loadFiles(m_screen, {source, never});
         CompressVideoTableCellView *row = m_screen->compressVideoRow(1);
 
         // A success reported for an output that was never written keeps its source.
@@ -317,7 +304,7 @@ private slots:
     void failedCompressionSaysSo()
     {
         const QString source = zvtest::makeVideo(m_dir->filePath("lost.mp4"));
-        load({source});
+        zvtest::loadFiles(m_screen, {source});
         QVERIFY(QFile::remove(source)); // the source vanished after it was added
         CompressVideoTableCellView *row = m_screen->compressVideoRow(0);
         QTest::mouseClick(row->startBtn(), Qt::LeftButton);
@@ -337,7 +324,7 @@ private slots:
     {
         ZVSettings::setDeleteCompressOriginalFile(true);
         const QString source = zvtest::makeVideo(m_dir->filePath("peek.mp4"));
-        load({source});
+        zvtest::loadFiles(m_screen, {source});
         CompressVideoTableCellView *row = m_screen->compressVideoRow(0);
         QTest::mouseClick(row->previewBtn(), Qt::LeftButton);
         QCOMPARE(tasks().at(0).status, ZVTaskStatus::Previewing);
@@ -372,7 +359,7 @@ private slots:
                 m_dir->filePath("slow.mp4"), 40, {640, 480}, {"-c:v", "mpeg4", "-q:v", "5"});
         const QString next = zvtest::makeVideo(m_dir->filePath("next.mp4"));
         QVERIFY(!slow.isEmpty() && !next.isEmpty());
-        load({next, slow});
+        zvtest::loadFiles(m_screen, {next, slow});
         CompressVideoTableCellView *slowRow = m_screen->compressVideoRow(0);
         CompressVideoTableCellView *nextRow = m_screen->compressVideoRow(1);
 
@@ -419,7 +406,7 @@ private slots:
         QFETCH(bool, sourceKept);
         const QString source = zvtest::makeVideo(
                 m_dir->filePath("edit.mp4"), 2.0, {320, 240}, {"-c:v", "mpeg4", "-q:v", "2"});
-        load({source});
+        zvtest::loadFiles(m_screen, {source});
         const QString id = tasks().at(0).id;
         tasks()[0].status = ZVTaskStatus::Completed;
         m_screen->reloadTable();

@@ -43,19 +43,6 @@ private:
         return zvtest::dropFiles(m_screen->convertAudioView(), paths);
     }
 
-    void waitForLoading()
-    {
-        QVERIFY(QTest::qWaitFor([this] { return !engine().isLoadingFile; }, 60000));
-        QTest::qWait(20); // the message steps queued behind the run
-    }
-
-    void load(const QStringList &paths)
-    {
-        m_screen->addFiles(zvtest::fileUrls(paths), false);
-        waitForLoading();
-        QCOMPARE(m_screen->table()->numberOfRows(), tasks().size());
-    }
-
     // A tagged MP3 with a cover picture.
     QString taggedSong(const QString &name)
     {
@@ -154,7 +141,7 @@ private slots:
         QVERIFY(!tagged.isEmpty() && !plain.isEmpty() && !clip.isEmpty());
 
         QVERIFY(drop({tagged, clip, plain}));
-        waitForLoading();
+        zvtest::waitForLoading();
         QCOMPARE(tasks().size(), 2);
         QCOMPARE(tasks().at(0).media.fullName, QStringLiteral("plain.wav"));
         QCOMPARE(tasks().at(1).media.fullName, QStringLiteral("tagged song.mp3"));
@@ -204,7 +191,7 @@ private slots:
                                                "-c:a",
                                                "aac"});
         QVERIFY(!two.isEmpty());
-        load({two});
+        zvtest::loadFiles(m_screen, {two});
         ConvertAudioTableCellView *row = m_screen->convertAudioRow(0);
         QCOMPARE(row->audioPopUpButton()->count(), 2);
         QCOMPARE(row->audioPopUpButton()->currentIndex(), 1);
@@ -229,7 +216,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QByteArray(4096, '\x5a'));
         }
-        load({first, badPath, third});
+        zvtest::loadFiles(m_screen, {first, badPath, third});
         QCOMPARE(tasks().size(), 1);
         QCOMPARE(tasks().at(0).media.fullName, QStringLiteral("first.mp3"));
         const QString shown = corrupt ? qtTrId("HUDMsg.LoadingFailed").arg(bad)
@@ -272,7 +259,7 @@ private slots:
         ZVSettings::setDeleteConvertOriginalFile(true);
         const std::optional<ZVTargetFormat> ogg = engine().findFormat("OGG", "0");
         QVERIFY(ogg);
-        load({source});
+        zvtest::loadFiles(m_screen, {source});
         tasks()[0].format = *ogg;
         m_screen->reloadTable();
         const qint64 countBefore = ZVSettings::convertedFileAccount();
@@ -331,9 +318,10 @@ private slots:
         video.id = QStringLiteral("video");
         video.status = ZVTaskStatus::Running;
         engine().convertVideoTasks << video;
-        load({zvtest::makeAudio(m_dir->filePath("one.mp3")),
-              zvtest::makeAudio(m_dir->filePath("two.mp3")),
-              zvtest::makeAudio(m_dir->filePath("three.mp3"))});
+        zvtest::loadFiles(m_screen,
+                          {zvtest::makeAudio(m_dir->filePath("one.mp3")),
+                           zvtest::makeAudio(m_dir->filePath("two.mp3")),
+                           zvtest::makeAudio(m_dir->filePath("three.mp3"))});
         for (qsizetype index = 0; index < 3; ++index)
             QTest::mouseClick(m_screen->convertAudioRow(index)->startBtn(), Qt::LeftButton);
         QCOMPARE(tasks().at(0).status, ZVTaskStatus::Running);
@@ -360,7 +348,7 @@ private slots:
         ZVSettings::setDefaultMaximumRunningAudioTasks(1);
         const QString source = longSong();
         QVERIFY(!source.isEmpty());
-        load({zvtest::makeAudio(m_dir->filePath("next.mp3")), source});
+        zvtest::loadFiles(m_screen, {zvtest::makeAudio(m_dir->filePath("next.mp3")), source});
         ConvertAudioTableCellView *row = m_screen->convertAudioRow(0);
         QTest::mouseClick(row->startBtn(), Qt::LeftButton);
         QTest::mouseClick(m_screen->convertAudioRow(1)->startBtn(), Qt::LeftButton);
@@ -390,7 +378,7 @@ private slots:
     void failedSessionIsReported()
     {
         const QString source = zvtest::makeAudio(m_dir->filePath("vanishing.mp3"));
-        load({source});
+        zvtest::loadFiles(m_screen, {source});
         QVERIFY(QFile::remove(source)); // the source vanished after it was added
         ConvertAudioTableCellView *row = m_screen->convertAudioRow(0);
         QTest::mouseClick(row->startBtn(), Qt::LeftButton);
@@ -461,7 +449,7 @@ private slots:
 
     void formatButtonsOpenThePickerAndTheAudioEditor()
     {
-        load({zvtest::makeAudio(m_dir->filePath("pick.mp3"))});
+        zvtest::loadFiles(m_screen, {zvtest::makeAudio(m_dir->filePath("pick.mp3"))});
         ConvertAudioTableCellView *row = m_screen->convertAudioRow(0);
         tasks()[0].format.type.reset();
         QTest::mouseClick(row->formatBtn(), Qt::LeftButton);

@@ -45,20 +45,6 @@ private:
         return zvtest::dropFiles(m_screen->convertVideoView(), paths);
     }
 
-    void waitForLoading()
-    {
-        QVERIFY(QTest::qWaitFor([this] { return !engine().isLoadingFile; }, 60000));
-        QTest::qWait(20); // the HUD steps queued behind the run
-    }
-
-    // Loads the clips and waits until they are rows.
-    void load(const QStringList &paths)
-    {
-        m_screen->addFiles(zvtest::fileUrls(paths), false);
-        waitForLoading();
-        QCOMPARE(m_screen->table()->numberOfRows(), tasks().size());
-    }
-
     ZVTaskStatus statusOf(const QString &id)
     {
         const std::optional<qsizetype> index = engine().indexOfTask(ZVTaskType::ConvertVideo, id);
@@ -127,7 +113,7 @@ private slots:
         QVERIFY(!a.isEmpty() && !b.isEmpty() && !song.isEmpty());
 
         QVERIFY(drop({a, song, b}));
-        waitForLoading();
+        zvtest::waitForLoading();
         QCOMPARE(tasks().size(), 2);
         QCOMPARE(tasks().at(0).media.fullName, QStringLiteral("b.mkv"));
         QCOMPARE(tasks().at(1).media.fullName, QStringLiteral("a clip.mp4"));
@@ -179,7 +165,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QByteArray(4096, '\x5a'));
         }
-        load({first, badPath, third});
+        zvtest::loadFiles(m_screen, {first, badPath, third});
         QCOMPARE(tasks().size(), 1);
         QCOMPARE(tasks().at(0).media.fullName, QStringLiteral("first.mp4"));
         const QString shown = message == "HUDMsg.FileNotFound"
@@ -199,7 +185,7 @@ private slots:
         QTest::mouseClick(m_screen->addConvertFileBtn(), Qt::LeftButton);
         QVERIFY(m_chooser->requests.size() == 1 && m_chooser->requests.at(0).canChooseFiles);
         QVERIFY(QTest::qWaitFor([this] { return !tasks().isEmpty(); }, 30000));
-        waitForLoading();
+        zvtest::waitForLoading();
         QCOMPARE(tasks().size(), 1);
         QCOMPARE(tasks().at(0).media.fullName, QStringLiteral("fine.mp4"));
         QCOMPARE(zvtest::hudTexts(m_screen->convertVideoView()),
@@ -212,7 +198,7 @@ private slots:
         const QDateTime old = QDateTime::fromSecsSinceEpoch(1500000000);
         QVERIFY(FileDates::setFileModificationDate(source, old));
         ZVSettings::setKeepTimestamp(true);
-        load({source});
+        zvtest::loadFiles(m_screen, {source});
         const QString id = tasks().at(0).id;
         ConvertVideoTableCellView *row = m_screen->convertVideoRow(0);
         const qint64 countBefore = ZVSettings::convertedFileAccount();
@@ -245,9 +231,10 @@ private slots:
     {
         ZVSettings::setDefaultMaximumRunningVideoTasks(1);
         m_main.runsQueue = true;
-        load({zvtest::makeVideo(m_dir->filePath("one.mp4")),
-              zvtest::makeVideo(m_dir->filePath("two.mp4")),
-              zvtest::makeVideo(m_dir->filePath("three.mp4"))});
+        zvtest::loadFiles(m_screen,
+                          {zvtest::makeVideo(m_dir->filePath("one.mp4")),
+                           zvtest::makeVideo(m_dir->filePath("two.mp4")),
+                           zvtest::makeVideo(m_dir->filePath("three.mp4"))});
         for (qsizetype index = 0; index < 3; ++index)
             QTest::mouseClick(m_screen->convertVideoRow(index)->startBtn(), Qt::LeftButton);
         QCOMPARE(tasks().at(0).status, ZVTaskStatus::Running);
@@ -272,7 +259,7 @@ private slots:
     {
         const QString source = longClip();
         QVERIFY(!source.isEmpty());
-        load({source});
+        zvtest::loadFiles(m_screen, {source});
         ConvertVideoTableCellView *row = m_screen->convertVideoRow(0);
         QTest::mouseClick(row->startBtn(), Qt::LeftButton);
         const QString output = tasks().at(0).targetUrl->toLocalFile();
@@ -310,7 +297,7 @@ private slots:
         QFETCH(QString, message);
         const QString source
                 = zvtest::makeVideo(m_dir->filePath("silent.mp4"), 1.0, {160, 120}, {"-an"});
-        load({source});
+        zvtest::loadFiles(m_screen, {source});
         if (toAudio) {
             const std::optional<ZVTargetFormat> mp3 = engine().findFormat("MP3", "0");
             QVERIFY(mp3);
@@ -355,7 +342,7 @@ private slots:
 
     void quickPreviewOpensInThePlayer()
     {
-        load({zvtest::makeVideo(m_dir->filePath("short.mp4"))});
+        zvtest::loadFiles(m_screen, {zvtest::makeVideo(m_dir->filePath("short.mp4"))});
         ConvertVideoTableCellView *row = m_screen->convertVideoRow(0);
         QTest::mouseClick(row->previewBtn(), Qt::LeftButton);
         QCOMPARE(tasks().at(0).status, ZVTaskStatus::Previewing);
@@ -382,7 +369,7 @@ private slots:
         ZVSettings::setDeleteConvertOriginalFile(true);
         const QString kept = zvtest::makeVideo(m_dir->filePath("kept.mp4"));
         const QString trashed = zvtest::makeVideo(m_dir->filePath("trashed.mp4"));
-        load({kept, trashed});
+        zvtest::loadFiles(m_screen, {kept, trashed});
 
         // A success reported for an output that is not there.
         tasks()[1].status = ZVTaskStatus::Running;
@@ -410,7 +397,7 @@ private slots:
         QVERIFY(srt.open(QIODevice::WriteOnly));
         srt.write("1\n00:00:00,000 --> 00:00:01,000\nHello\n");
         srt.close();
-        load({source});
+        zvtest::loadFiles(m_screen, {source});
         tasks()[0].status = ZVTaskStatus::Completed;
         m_screen->reloadTable();
         ConvertVideoTableCellView *row = m_screen->convertVideoRow(0);
@@ -442,7 +429,7 @@ private slots:
 
     void formatButtonsOpenThePickerAndTheEditorsOverTheWindow()
     {
-        load({zvtest::makeVideo(m_dir->filePath("pick.mp4"))});
+        zvtest::loadFiles(m_screen, {zvtest::makeVideo(m_dir->filePath("pick.mp4"))});
         ConvertVideoTableCellView *row = m_screen->convertVideoRow(0);
         tasks()[0].format.type.reset();
         QTest::mouseClick(row->formatBtn(), Qt::LeftButton);
@@ -470,7 +457,7 @@ private slots:
 
     void editedFormatReachesTheTaskItWasOpenedFor()
     {
-        load({zvtest::makeVideo(m_dir->filePath("fmt.mp4"))});
+        zvtest::loadFiles(m_screen, {zvtest::makeVideo(m_dir->filePath("fmt.mp4"))});
         const QString id = tasks().at(0).id;
         m_screen->setSelectedFormatIndex(0);
         ZVTask newcomer = tasks().at(0);

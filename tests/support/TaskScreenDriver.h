@@ -7,6 +7,7 @@
 #include "platform/FileChooser.h"
 #include "screens/GlobalTaskOperationViewDelegate.h"
 #include "screens/TaskTableCellView.h"
+#include "screens/TaskTableView.h"
 #include "screens/TaskViewController.h"
 
 #include <QAbstractButton>
@@ -132,6 +133,21 @@ inline QStringList hudTexts(QWidget *host)
             texts << label->text();
     }
     return texts;
+}
+
+// Waits until the loading run has ended and the message steps queued behind it have run.
+inline void waitForLoading()
+{
+    QVERIFY(QTest::qWaitFor([] { return !ZVConverterManager::shared().isLoadingFile; }, 60000));
+    QTest::qWait(20);
+}
+
+// Loads the files into the screen and waits until they are its rows.
+inline void loadFiles(TaskViewController *screen, const QStringList &paths)
+{
+    screen->addFiles(fileUrls(paths), false);
+    waitForLoading();
+    QCOMPARE(screen->table()->numberOfRows(), screen->tasks().size());
 }
 
 // Drags the files onto a drop zone and drops them as the window system delivers a drop; whether

@@ -20,6 +20,8 @@ CompressVideoTableCellView::CompressVideoTableCellView(QWidget *parent)
 {
     QWidget *source = sourceColumn()->parentWidget();
     m_videoName = makeTitleLabel(source);
+    // As high as the edit button over the after column, so that both panels start level.
+    m_videoName->setFixedHeight(editButton()->height());
     sourceColumn()->addWidget(m_videoName);
     m_videoFormat = makePropertyLabel(source);
     m_videoFileSize = makePropertyLabel(source);

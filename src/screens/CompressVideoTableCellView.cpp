@@ -2,7 +2,6 @@
 
 #include "engine/ZVConverterManager.h"
 #include "formats/EditCompressFormatVC.h"
-#include "kit/AspectFillImageView.h"
 #include "kit/ElidedLabel.h"
 #include "kit/FlatButton.h"
 #include "kit/NamedColorView.h"

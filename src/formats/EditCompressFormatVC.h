@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/ZVOverlayController.h"
+#include "kit/ZVSliderCell.h"
 #include "model/ZVMedia.h"
 #include "model/ZVTargetFormat.h"
 
@@ -12,7 +13,6 @@
 #include <optional>
 #include <vector>
 
-class ZVSliderCell;
 struct ZVTask;
 
 // The overlay in which one compress task's bit rate, size, frame rate and mode are set, with a

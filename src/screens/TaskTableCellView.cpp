@@ -137,6 +137,7 @@ void TaskTableCellView::buildFrame()
                                         QSize(20, 20),
                                         palette().color(QPalette::PlaceholderText)));
     card->addWidget(arrow);
+    m_arrowView = arrow;
 
     auto *target = new QWidget(m_taskDetailView);
     m_targetColumn = new QVBoxLayout(target);
@@ -225,6 +226,12 @@ QWidget *TaskTableCellView::buildStatusArea()
     status->addWidget(m_openFileStackView, 0, Qt::AlignHCenter);
     stack->addWidget(m_statusActionView);
     return area;
+}
+
+void TaskTableCellView::hideTargetColumn()
+{
+    m_arrowView->hide();
+    m_targetColumn->parentWidget()->hide();
 }
 
 void TaskTableCellView::paintEvent(QPaintEvent *)

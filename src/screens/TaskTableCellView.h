@@ -100,6 +100,8 @@ protected:
 
     QVBoxLayout *sourceColumn() const { return m_sourceColumn; }
     QVBoxLayout *targetColumn() const { return m_targetColumn; }
+    // For rows that show no target: the arrow and the target column go.
+    void hideTargetColumn();
 
     // The pool the task runs in: how many of it run now, and how many may.
     virtual qsizetype runningPoolCount() const;
@@ -139,6 +141,7 @@ private:
     QWidget *m_taskDetailView = nullptr;
     QVBoxLayout *m_sourceColumn = nullptr;
     QVBoxLayout *m_targetColumn = nullptr;
+    QWidget *m_arrowView = nullptr;
     FlatButton *m_formatBtn = nullptr;
     FlatButton *m_editButton = nullptr;
     QWidget *m_startActionView = nullptr;

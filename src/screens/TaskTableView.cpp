@@ -79,8 +79,11 @@ void TaskTableView::setCellBuilder(MakeCell make, ConfigureCell configure)
 
 void TaskTableView::setRowHeight(int height)
 {
-    verticalHeader()->setDefaultSectionSize(height);
-    verticalHeader()->setMinimumSectionSize(height);
+    // The default size is held at or above the minimum: a lower height lowers the minimum first.
+    QHeaderView *header = verticalHeader();
+    header->setMinimumSectionSize(std::min(height, header->minimumSectionSize()));
+    header->setDefaultSectionSize(height);
+    header->setMinimumSectionSize(height);
 }
 
 void TaskTableView::reloadData(qsizetype rowCount)

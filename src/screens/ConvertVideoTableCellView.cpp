@@ -48,11 +48,7 @@ ConvertVideoTableCellView::ConvertVideoTableCellView(QWidget *parent)
     : TaskTableCellView(ZVTaskType::ConvertVideo, parent)
 {
     QWidget *source = sourceColumn()->parentWidget();
-    m_videoName = new ElidedLabel(source);
-    QFont title = m_videoName->font();
-    title.setPixelSize(15);
-    title.setWeight(QFont::DemiBold);
-    m_videoName->setFont(title);
+    m_videoName = makeTitleLabel(source);
     sourceColumn()->addWidget(m_videoName);
     m_videoFormat = makePropertyLabel(source);
     m_videoSize = makePropertyLabel(source);

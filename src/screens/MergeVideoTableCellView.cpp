@@ -20,11 +20,7 @@ MergeVideoTableCellView::MergeVideoTableCellView(QWidget *parent)
     thumbnailImage()->parentWidget()->setFixedSize(128, 72);
 
     QWidget *source = sourceColumn()->parentWidget();
-    m_videoName = new ElidedLabel(source);
-    QFont title = m_videoName->font();
-    title.setPixelSize(15);
-    title.setWeight(QFont::DemiBold);
-    m_videoName->setFont(title);
+    m_videoName = makeTitleLabel(source);
     sourceColumn()->addWidget(m_videoName);
     m_videoFormat = makePropertyLabel(source);
     m_videoSize = makePropertyLabel(source);

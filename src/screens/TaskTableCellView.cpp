@@ -4,6 +4,7 @@
 #include "engine/ZVConverterManagerDelegate.h"
 #include "kit/ActionBarButton.h"
 #include "kit/AspectFillImageView.h"
+#include "kit/ElidedLabel.h"
 #include "kit/LocKey.h"
 #include "kit/NamedColorView.h"
 #include "kit/NamedImage.h"
@@ -69,6 +70,16 @@ QLabel *TaskTableCellView::makePropertyLabel(QWidget *parent)
     QPalette grey = label->palette();
     grey.setColor(QPalette::WindowText, grey.color(QPalette::PlaceholderText));
     label->setPalette(grey);
+    return label;
+}
+
+ElidedLabel *TaskTableCellView::makeTitleLabel(QWidget *parent)
+{
+    auto *label = new ElidedLabel(parent);
+    QFont title = label->font();
+    title.setPixelSize(15);
+    title.setWeight(QFont::DemiBold);
+    label->setFont(title);
     return label;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 class AspectFillImageView;
+class ElidedLabel;
 class FlatButton;
 class QCheckBox;
 class QHBoxLayout;
@@ -116,6 +117,8 @@ protected:
 
     // A plain-text label in the small grey type of the property grid.
     static QLabel *makePropertyLabel(QWidget *parent);
+    // The source's name at the top of a row, in the title type, elided in the middle.
+    static ElidedLabel *makeTitleLabel(QWidget *parent);
     // The cells two by two, left to right and top to bottom, under the column's earlier content.
     static void addPropertyGrid(QVBoxLayout *column, const QList<QWidget *> &cells);
     // The widgets side by side in one holder.

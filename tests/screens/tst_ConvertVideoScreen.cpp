@@ -1,4 +1,5 @@
 #include "support/MediaFixtures.h"
+#include "support/ScreenTestHelpers.h"
 #include "support/TestMain.h"
 
 #include "engine/ZVConverterManager.h"
@@ -111,23 +112,8 @@ public:
     }
 };
 
-QStringList hudTexts(QWidget *host)
-{
-    QStringList texts;
-    for (HUDNSView *hud : host->findChildren<HUDNSView *>(Qt::FindDirectChildrenOnly)) {
-        for (QLabel *label : hud->findChildren<QLabel *>())
-            texts << label->text();
-    }
-    return texts;
-}
-
-QList<QUrl> urls(const QStringList &paths)
-{
-    QList<QUrl> list;
-    for (const QString &path : paths)
-        list << QUrl::fromLocalFile(path);
-    return list;
-}
+using zvtest::hudTexts;
+using zvtest::urls;
 
 } // namespace
 
@@ -142,22 +128,10 @@ private:
     // Drops files on the screen's drop zone as the window system delivers a drop.
     bool drop(const QStringList &paths)
     {
-        QMimeData data;
-        data.setUrls(urls(paths));
-        QWidget *zone = m_screen->convertVideoView();
-        QDragEnterEvent enter(
-                QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(zone, &enter);
-        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(zone, &event);
-        return event.isAccepted();
+        return zvtest::dropFiles(m_screen->convertVideoView(), paths);
     }
 
-    void waitForLoading()
-    {
-        QVERIFY(QTest::qWaitFor([this] { return !engine().isLoadingFile; }, 60000));
-        QTest::qWait(20); // the HUD steps queued behind the run
-    }
+    void waitForLoading() { QVERIFY(zvtest::waitUntilLoaded()); }
 
     // Loads the clips and waits until they are rows.
     void load(const QStringList &paths)

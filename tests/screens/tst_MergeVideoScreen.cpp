@@ -1,4 +1,5 @@
 #include "support/MediaFixtures.h"
+#include "support/ScreenTestHelpers.h"
 #include "support/TestMain.h"
 #include "support/UsageEventLog.h"
 
@@ -38,23 +39,8 @@ public:
     }
 };
 
-QStringList hudTexts(QWidget *host)
-{
-    QStringList texts;
-    for (HUDNSView *hud : host->findChildren<HUDNSView *>(Qt::FindDirectChildrenOnly)) {
-        for (QLabel *label : hud->findChildren<QLabel *>())
-            texts << label->text();
-    }
-    return texts;
-}
-
-QList<QUrl> urls(const QStringList &paths)
-{
-    QList<QUrl> list;
-    for (const QString &path : paths)
-        list << QUrl::fromLocalFile(path);
-    return list;
-}
+using zvtest::hudTexts;
+using zvtest::urls;
 
 } // namespace
 
@@ -85,22 +71,10 @@ private:
 
     bool dropFiles(const QStringList &paths)
     {
-        QMimeData data;
-        data.setUrls(urls(paths));
-        QWidget *zone = m_screen->mergeVideoView();
-        QDragEnterEvent enter(
-                QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(zone, &enter);
-        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(zone, &drop);
-        return drop.isAccepted();
+        return zvtest::dropFiles(m_screen->mergeVideoView(), paths);
     }
 
-    void waitForLoading()
-    {
-        QVERIFY(QTest::qWaitFor([this] { return !engine().isLoadingFile; }, 60000));
-        QTest::qWait(20);
-    }
+    void waitForLoading() { QVERIFY(zvtest::waitUntilLoaded()); }
 
     // Copies of the small clip under these names, loaded as parts in this order.
     void loadCopies(const QStringList &names)
@@ -187,26 +161,12 @@ private slots:
 
     void droppedVideosAppendInOrder()
     {
-        const QString first = zvtest::makeVideo(m_dir->filePath("Bob's [one].mp4"));
-        const QString vertical = m_dir->filePath("two's [vertical].mov");
-        QVERIFY(zvtest::runTool("ffmpeg",
-                                {"-v",
-                                 "error",
-                                 "-i",
-                                 first,
-                                 "-c",
-                                 "copy",
-                                 "-metadata:s:v:0",
-                                 "rotate=90",
-                                 vertical})
-                        .ok());
-        const QString lowRate = zvtest::makeVideo(
-                m_dir->filePath("three [22k].mkv"), 1.5, {160, 120}, {"-ar", "22050", "-ac", "1"});
-        QVERIFY(!first.isEmpty() && !lowRate.isEmpty());
+        const QStringList clips = zvtest::makeDifferingClips(m_dir->path());
+        QVERIFY(!clips.isEmpty());
 
-        QVERIFY(dropFiles({first, vertical}));
+        QVERIFY(dropFiles({clips.at(0), clips.at(1)}));
         waitForLoading();
-        QVERIFY(dropFiles({lowRate}));
+        QVERIFY(dropFiles({clips.at(2)}));
         waitForLoading();
         QCOMPARE(titles(), QStringLiteral("Bob's [one],two's [vertical],three [22k]"));
         QCOMPARE(rowTitles(), titles());

@@ -1,6 +1,7 @@
 #include "support/ConsoleCapture.h"
 #include "support/MediaFixtures.h"
 #include "support/RecordingLauncher.h"
+#include "support/ScreenTestHelpers.h"
 #include "support/TestMain.h"
 #include "support/UsageEventLog.h"
 
@@ -58,11 +59,8 @@ private:
 
     void load(const QStringList &paths)
     {
-        QList<QUrl> urls;
-        for (const QString &path : paths)
-            urls << QUrl::fromLocalFile(path);
-        m_screen->addFiles(urls, false);
-        QVERIFY(QTest::qWaitFor([this] { return !engine().isLoadingFile; }, 60000));
+        m_screen->addFiles(zvtest::urls(paths), false);
+        QVERIFY(zvtest::waitUntilLoaded());
         QCOMPARE(parts().size(), paths.size());
     }
 
@@ -129,27 +127,13 @@ private slots:
     {
         zvtest::ConsoleCapture console;
         zvtest::UsageEventLog events(m_dir->filePath("events.jsonl"));
-        const QString first = zvtest::makeVideo(m_dir->filePath("Bob's [one].mp4"), 1);
-        const QString vertical = m_dir->filePath("two's [vertical].mov");
-        QVERIFY(zvtest::runTool("ffmpeg",
-                                {"-v",
-                                 "error",
-                                 "-i",
-                                 first,
-                                 "-c",
-                                 "copy",
-                                 "-metadata:s:v:0",
-                                 "rotate=90",
-                                 vertical})
-                        .ok());
-        const QString lowRate = zvtest::makeVideo(
-                m_dir->filePath("three [22k].mkv"), 1.5, {160, 120}, {"-ar", "22050", "-ac", "1"});
-        QVERIFY(!first.isEmpty() && !lowRate.isEmpty());
-        load({first, vertical, lowRate});
+        const QStringList clips = zvtest::makeDifferingClips(m_dir->path());
+        QVERIFY(!clips.isEmpty());
+        load(clips);
         // The last video is dragged to the top: it opens the merged file.
         std::unique_ptr<QMimeData> drag(m_screen->table()->dragDataForRows({2}));
         QVERIFY(m_screen->acceptDrop(drag.get(), 0, TableDropOperation::Above, true));
-        const QStringList order{lowRate, first, vertical};
+        const QStringList order{clips.at(2), clips.at(0), clips.at(1)};
         console.clear();
 
         QTest::mouseClick(m_main->startAllBtn(), Qt::LeftButton);

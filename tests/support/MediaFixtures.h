@@ -22,9 +22,7 @@ ToolResult runTool(const QString &program, const QStringList &arguments, int tim
 
 // A clip with test-pattern video and a sine tone; extraArgs go before the output path
 // (codecs, tags, rates). Returns the path, or an empty string when ffmpeg failed.
-QString makeVideo(const QString &path,
-                  double seconds = 1.0,
-                  QSize size = {160, 120},
+QString makeVideo(const QString &path, double seconds = 1.0, QSize size = {160, 120},
                   const QStringList &extraArgs = {});
 // Three clips that a merge has to bring into step, under names that need quoting: "Bob's [one].mp4"
 // (1 s), "two's [vertical].mov" (the same picture marked as turned by 90 degrees) and

@@ -273,7 +273,8 @@ void ZVConverterManager::mergeVideos(ZVConverterManagerDelegate *delegate)
     const QStringList arguments = ZVMergeJoin::arguments(list->toLocalFile(), target.toLocalFile());
     Console::line(QStringLiteral("FFmpeg Command: "), arguments.join(QLatin1Char(' ')));
     mergedTargetURL = target;
-    startSession(arguments, false, delegate, true, 0);
+    // Kept so that quitting can stop the join and delete what it had begun to write.
+    mergeSessionId = startSession(arguments, false, delegate, true, 0);
 }
 
 std::optional<QUrl> ZVConverterManager::writeMergeList(const QList<QUrl> &parts)

@@ -119,6 +119,16 @@ QLabel *TaskTableCellView::makePropertyLabel(QWidget *parent)
     return label;
 }
 
+ElidedLabel *TaskTableCellView::makeTitleLabel(QWidget *parent)
+{
+    auto *label = new ElidedLabel(parent);
+    QFont title = label->font();
+    title.setPixelSize(15);
+    title.setWeight(QFont::DemiBold);
+    label->setFont(title);
+    return label;
+}
+
 QWidget *TaskTableCellView::lineOf(QWidget *parent, std::initializer_list<QWidget *> widgets)
 {
     auto *holder = new QWidget(parent);
@@ -131,16 +141,6 @@ QWidget *TaskTableCellView::lineOf(QWidget *parent, std::initializer_list<QWidge
     }
     layout->addStretch(1);
     return holder;
-}
-
-ElidedLabel *TaskTableCellView::makeTitleLabel(QWidget *parent)
-{
-    auto *label = new ElidedLabel(parent);
-    QFont title = label->font();
-    title.setPixelSize(15);
-    title.setWeight(QFont::DemiBold);
-    label->setFont(title);
-    return label;
 }
 
 void TaskTableCellView::showThumbnail(const std::optional<ZVVideo> &video)
@@ -202,6 +202,7 @@ void TaskTableCellView::buildFrame()
                                         QSize(20, 20),
                                         palette().color(QPalette::PlaceholderText)));
     card->addWidget(arrow);
+    m_arrowView = arrow;
 
     auto *target = new QWidget(m_taskDetailView);
     m_targetColumn = new QVBoxLayout(target);
@@ -290,6 +291,12 @@ QWidget *TaskTableCellView::buildStatusArea()
     status->addWidget(m_openFileStackView, 0, Qt::AlignHCenter);
     stack->addWidget(m_statusActionView);
     return area;
+}
+
+void TaskTableCellView::hideTargetColumn()
+{
+    m_arrowView->hide();
+    m_targetColumn->parentWidget()->hide();
 }
 
 void TaskTableCellView::paintEvent(QPaintEvent *)

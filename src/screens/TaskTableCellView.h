@@ -102,6 +102,8 @@ protected:
 
     QVBoxLayout *sourceColumn() const { return m_sourceColumn; }
     QVBoxLayout *targetColumn() const { return m_targetColumn; }
+    // For rows that show no target: the arrow and the target column go.
+    void hideTargetColumn();
 
     // The pool the task runs in: how many of it run now, and how many may.
     virtual qsizetype runningPoolCount() const;
@@ -116,13 +118,13 @@ protected:
 
     // A plain-text label in the small grey type of the property grid.
     static QLabel *makePropertyLabel(QWidget *parent);
+    // The source's name at the top of a row, in the title type, elided in the middle.
+    static ElidedLabel *makeTitleLabel(QWidget *parent);
     // The cells two by two, left to right and top to bottom, under the column's earlier content.
     static void addPropertyGrid(QVBoxLayout *column, const QList<QWidget *> &cells);
     // The widgets side by side in one holder.
     static QWidget *lineOf(QWidget *parent, std::initializer_list<QWidget *> widgets);
     static QString loc(const char *key);
-    // The file's name over a column: bold, eliding in the middle.
-    static ElidedLabel *makeTitleLabel(QWidget *parent);
     // The video's thumbnail, or no picture.
     void showThumbnail(const std::optional<ZVVideo> &video);
     // "~" and the size of a stream of the bit rate over the duration; "~" alone when no size can
@@ -158,6 +160,7 @@ private:
     QWidget *m_taskDetailView = nullptr;
     QVBoxLayout *m_sourceColumn = nullptr;
     QVBoxLayout *m_targetColumn = nullptr;
+    QWidget *m_arrowView = nullptr;
     FlatButton *m_formatBtn = nullptr;
     FlatButton *m_editButton = nullptr;
     QWidget *m_startActionView = nullptr;

@@ -1,10 +1,20 @@
 #include "screens/TaskTableView.h"
 
+#include "platform/NamedColors.h"
+#include "screens/TaskTableDragDelegate.h"
+
 #include <QAbstractTableModel>
+#include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QMimeData>
+#include <QUuid>
 
 namespace {
 // Rows without data: the row widgets show everything.
+const QString kDragOriginType = QStringLiteral("task.dragOrigin");
+
 class RowCountModel : public QAbstractTableModel
 {
 public:
@@ -69,8 +79,11 @@ void TaskTableView::setCellBuilder(MakeCell make, ConfigureCell configure)
 
 void TaskTableView::setRowHeight(int height)
 {
-    verticalHeader()->setDefaultSectionSize(height);
-    verticalHeader()->setMinimumSectionSize(height);
+    // The default size is held at or above the minimum: a lower height lowers the minimum first.
+    QHeaderView *header = verticalHeader();
+    header->setMinimumSectionSize(std::min(height, header->minimumSectionSize()));
+    header->setDefaultSectionSize(height);
+    header->setMinimumSectionSize(height);
 }
 
 void TaskTableView::reloadData(qsizetype rowCount)
@@ -101,4 +114,163 @@ QWidget *TaskTableView::viewAtRow(qsizetype row, bool makeIfNecessary)
     if (m_configure)
         m_configure(cell, row);
     return cell;
+}
+
+// --- Reordering by drag ------------------------------------------------------------------------
+
+void TaskTableView::enableRowDragging(const QStringList &draggedTypes,
+                                      TaskTableDragDelegate *delegate)
+{
+    m_draggedTypes = draggedTypes;
+    m_dragDelegate = delegate;
+    m_dragOrigin = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    if (!m_dropIndicator) {
+        m_dropIndicator = new QWidget(viewport());
+        m_dropIndicator->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_dropIndicator->setAutoFillBackground(true);
+        QPalette accent = m_dropIndicator->palette();
+        accent.setColor(QPalette::Window,
+                        NamedColors::color(QStringLiteral("ColorSelected"))
+                                .value_or(accent.color(QPalette::Highlight)));
+        m_dropIndicator->setPalette(accent);
+        m_dropIndicator->hide();
+    }
+}
+
+QMimeData *TaskTableView::dragDataForRows(const QList<qsizetype> &rows)
+{
+    if (!m_dragDelegate)
+        return nullptr;
+    QMimeData *data = m_dragDelegate->pasteboardWriterForRows(rows);
+    if (data)
+        data->setData(kDragOriginType, m_dragOrigin);
+    return data;
+}
+
+qsizetype TaskTableView::dropRowAt(const QPoint &viewportPos) const
+{
+    const int row = rowAt(viewportPos.y());
+    if (row < 0)
+        return viewportPos.y() < 0 ? 0 : m_rowCount;
+    const int middle = rowViewportPosition(row) + rowHeight(row) / 2;
+    return viewportPos.y() > middle ? row + 1 : row;
+}
+
+bool TaskTableView::carriesDraggedTypes(const QMimeData *data) const
+{
+    if (!data || !m_dragDelegate)
+        return false;
+    for (const QString &type : m_draggedTypes) {
+        if (!data->hasFormat(type))
+            return false;
+    }
+    return true;
+}
+
+bool TaskTableView::isFromThisView(const QDropEvent *event) const
+{
+    // Another program's drag has no source here; the origin mark tells whether it began in this
+    // table all the same.
+    const QObject *source = event->source();
+    if (source && source != this && source != viewport())
+        return false;
+    return !m_dragOrigin.isEmpty() && event->mimeData()->data(kDragOriginType) == m_dragOrigin;
+}
+
+void TaskTableView::mousePressEvent(QMouseEvent *event)
+{
+    m_pressPos = event->position().toPoint();
+    m_pressRow = event->button() == Qt::LeftButton ? rowAt(m_pressPos.y()) : -1;
+    QTableView::mousePressEvent(event);
+}
+
+void TaskTableView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (!m_dragDelegate || m_pressRow < 0 || !(event->buttons() & Qt::LeftButton)
+        || (pos - m_pressPos).manhattanLength() < QApplication::startDragDistance()) {
+        QTableView::mouseMoveEvent(event);
+        return;
+    }
+    const qsizetype row = std::exchange(m_pressRow, -1);
+    QMimeData *data = dragDataForRows({row});
+    if (!data)
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    if (QWidget *cell = viewAtRow(row, false))
+        drag->setPixmap(
+                cell->grab().scaledToWidth(std::min(cell->width(), 360), Qt::SmoothTransformation));
+    drag->exec(Qt::MoveAction);
+}
+
+void TaskTableView::dragEnterEvent(QDragEnterEvent *event)
+{
+    // Anything else (files, above all) goes on to the page behind the table.
+    if (!carriesDraggedTypes(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    dragMoveEvent(event);
+}
+
+void TaskTableView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!carriesDraggedTypes(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    const qsizetype row = dropRowAt(event->position().toPoint());
+    const Qt::DropAction action = m_dragDelegate->validateDrop(
+            event->mimeData(), row, TableDropOperation::Above, isFromThisView(event));
+    if (action == Qt::IgnoreAction) {
+        showDropIndicator(std::nullopt);
+        event->ignore();
+        return;
+    }
+    showDropIndicator(row);
+    event->setDropAction(action);
+    event->accept();
+}
+
+void TaskTableView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    showDropIndicator(std::nullopt);
+    QTableView::dragLeaveEvent(event);
+}
+
+void TaskTableView::dropEvent(QDropEvent *event)
+{
+    showDropIndicator(std::nullopt);
+    if (!carriesDraggedTypes(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    const qsizetype row = dropRowAt(event->position().toPoint());
+    if (m_dragDelegate->acceptDrop(
+                event->mimeData(), row, TableDropOperation::Above, isFromThisView(event))) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TaskTableView::showDropIndicator(std::optional<qsizetype> row)
+{
+    if (!m_dropIndicator)
+        return;
+    if (!row || m_rowCount == 0) {
+        m_dropIndicator->hide();
+        return;
+    }
+    const int last = int(m_rowCount - 1);
+    const int y = *row <= last ? rowViewportPosition(int(*row))
+                               : rowViewportPosition(last) + rowHeight(last);
+    m_dropIndicator->setGeometry(12, y - 1, viewport()->width() - 24, 2);
+    m_dropIndicator->raise();
+    m_dropIndicator->show();
 }

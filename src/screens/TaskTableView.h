@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QByteArray>
+#include <QStringList>
 #include <QTableView>
 
 #include <functional>
+#include <optional>
 
 class QAbstractTableModel;
+class QMimeData;
+class TaskTableDragDelegate;
 
 // A one-column table with one row widget per row. The number of rows is a snapshot taken at each
 // reload, so a list that grows in the background shows its new rows only at the next reload.
@@ -30,9 +35,40 @@ public:
     // Null for a row number outside the snapshot.
     QWidget *viewAtRow(qsizetype row, bool makeIfNecessary = true);
 
+    // Lets the user reorder rows by dragging them. Only drags that carry every one of the types
+    // reach the delegate, and every drop lands in a gap between rows. The delegate outlives the
+    // table.
+    void enableRowDragging(const QStringList &draggedTypes, TaskTableDragDelegate *delegate);
+    // What a drag of these rows begun in this table carries; null when the delegate refuses.
+    QMimeData *dragDataForRows(const QList<qsizetype> &rows);
+    // The gap nearest to a point of the viewport, as the row the drop goes above (the number of
+    // rows for the end of the list).
+    qsizetype dropRowAt(const QPoint &viewportPos) const;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    bool carriesDraggedTypes(const QMimeData *data) const;
+    bool isFromThisView(const QDropEvent *event) const;
+    void showDropIndicator(std::optional<qsizetype> row);
+
 private:
     QAbstractTableModel *m_model = nullptr;
     qsizetype m_rowCount = 0;
     MakeCell m_make;
     ConfigureCell m_configure;
+
+    QStringList m_draggedTypes;
+    TaskTableDragDelegate *m_dragDelegate = nullptr;
+    // Marks the drags this table starts, so that a drop can tell them from any other.
+    QByteArray m_dragOrigin;
+    QPoint m_pressPos;
+    qsizetype m_pressRow = -1;
+    QWidget *m_dropIndicator = nullptr;
 };

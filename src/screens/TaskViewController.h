@@ -144,6 +144,8 @@ protected:
     void endTaskSession(qsizetype index, ZVTaskStatus status);
     void tellTaskListDidChange();
     void tellTaskDidFinish();
+    // Runs the step now on the screen's thread, or queues it there from any other.
+    void onMainThread(std::function<void()> step);
 
 private:
     struct LoadingRun
@@ -158,7 +160,6 @@ private:
     void removeTaskAt(qsizetype index);
     void formatEdited(const QVariant &object);
     void generalFormatEdited(const QVariant &object);
-    void onMainThread(std::function<void()> step);
     void handleCancel(qint64 sessionId);
     void handleFinish(qint64 sessionId);
     void handleFail(qint64 sessionId);

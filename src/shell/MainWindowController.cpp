@@ -5,9 +5,11 @@
 #include "screens/CompressVideoViewController.h"
 #include "screens/ConvertAudioViewController.h"
 #include "screens/ConvertVideoViewController.h"
+#include "screens/MergeVideoViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainViewController.h"
 #include "shell/RecordVideoViewController.h"
+#include "shell/TaskBulkActions.h"
 #include "shell/TaskSessionCleanup.h"
 #include "shell/ToolboxViewController.h"
 
@@ -45,6 +47,11 @@ MainWindowController::MainWindowController(AppDelegate *appDelegate,
     m_mainViewController->setPage(MainViewController::rowOfTaskType(ZVTaskType::CompressVideo),
                                   compressVideo,
                                   compressVideo);
+    auto *mergeVideo = new MergeVideoViewController;
+    m_mainViewController->setPage(
+            MainViewController::rowOfTaskType(ZVTaskType::MergeVideo), mergeVideo, mergeVideo);
+    m_mainViewController->setBulkTaskActions(
+            std::make_unique<TaskBulkActions>(*m_mainViewController));
     m_mainViewController->setPage(kRecordVideoRow, new RecordVideoViewController);
     m_mainViewController->setPage(kToolboxRow, new ToolboxViewController);
     setMinimumSize(960, 640);

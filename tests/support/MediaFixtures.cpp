@@ -41,6 +41,19 @@ QString makeVideo(const QString &path, double seconds, QSize size, const QString
     return runTool(QStringLiteral("ffmpeg"), args).ok() ? path : QString();
 }
 
+QStringList makeDifferingClips(const QString &folder)
+{
+    const QString first = makeVideo(folder + QStringLiteral("/Bob's [one].mp4"), 1);
+    const QString vertical = folder + QStringLiteral("/two's [vertical].mov");
+    const QStringList turn{"-v", "error", "-i", first, "-c", "copy", "-metadata:s:v:0", "rotate=90"};
+    const bool turned = !first.isEmpty() && runTool("ffmpeg", QStringList(turn) << vertical).ok();
+    const QString lowRate = makeVideo(
+            folder + QStringLiteral("/three [22k].mkv"), 1.5, {160, 120}, {"-ar", "22050", "-ac", "1"});
+    if (!turned || lowRate.isEmpty())
+        return {};
+    return {first, vertical, lowRate};
+}
+
 QString makeAudio(const QString &path, double seconds, const QStringList &extraArgs)
 {
     QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),

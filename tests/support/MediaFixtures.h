@@ -24,6 +24,10 @@ ToolResult runTool(const QString &program, const QStringList &arguments, int tim
 // (codecs, tags, rates). Returns the path, or an empty string when ffmpeg failed.
 QString makeVideo(const QString &path, double seconds = 1.0, QSize size = {160, 120},
                   const QStringList &extraArgs = {});
+// Three clips that a merge has to bring into step, under names that need quoting: "Bob's [one].mp4"
+// (1 s), "two's [vertical].mov" (the same picture marked as turned by 90 degrees) and
+// "three [22k].mkv" (1.5 s, mono sound at 22050 Hz). Empty when ffmpeg failed.
+QStringList makeDifferingClips(const QString &folder);
 // A sine tone; extraArgs go before the output path.
 QString makeAudio(const QString &path, double seconds = 1.0, const QStringList &extraArgs = {});
 

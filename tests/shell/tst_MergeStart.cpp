@@ -1,0 +1,229 @@
+#include "support/ConsoleCapture.h"
+#include "support/MediaFixtures.h"
+#include "support/RecordingLauncher.h"
+#include "support/ScreenTestHelpers.h"
+#include "support/TestMain.h"
+#include "support/UsageEventLog.h"
+
+#include "engine/ZVConverterManager.h"
+#include "kit/FlatButton.h"
+#include "model/ComUtil.h"
+#include "model/ZVBookMarkCacher.h"
+#include "model/ZVSettings.h"
+#include "platform/FolderChooser.h"
+#include "screens/MergeVideoTableCellView.h"
+#include "screens/MergeVideoViewController.h"
+#include "screens/TaskTableView.h"
+#include "shell/MainViewController.h"
+#include "shell/TaskBulkActions.h"
+
+#include <QLabel>
+#include <QMimeData>
+#include <QTemporaryDir>
+
+namespace {
+
+// Notes what is revealed in the file manager, and reveals nothing.
+class RevealRecorder : public zvtest::RecordingLauncher
+{
+public:
+    QStringList revealed;
+    bool revealFile(const QString &path) override
+    {
+        revealed << path;
+        return true;
+    }
+};
+
+// The user turns down every folder the grant panel proposes.
+class DecliningChooser : public FolderChooser
+{
+public:
+    int asked = 0;
+    std::optional<QString> chooseFolder(const FolderChooserRequest &) override
+    {
+        ++asked;
+        return std::nullopt;
+    }
+};
+
+} // namespace
+
+class tst_MergeStart : public QObject
+{
+    Q_OBJECT
+
+private:
+    ZVConverterManager &engine() { return ZVConverterManager::shared(); }
+    QList<ZVTask> &parts() { return engine().mergeVideoTasks; }
+
+    void load(const QStringList &paths)
+    {
+        m_screen->addFiles(zvtest::urls(paths), false);
+        QVERIFY(zvtest::waitUntilLoaded());
+        QCOMPARE(parts().size(), paths.size());
+    }
+
+    void verifyIdle()
+    {
+        QVERIFY(!m_screen->isMerging());
+        QVERIFY(!m_main->startAllBtn()->isHidden());
+        QVERIFY(m_main->cancelAllBtn()->isHidden());
+        QVERIFY(m_main->addFileBtn()->isEnabled() && m_main->addFolderBtn()->isEnabled());
+        for (const ZVTask &part : std::as_const(parts())) {
+            QCOMPARE(part.status, ZVTaskStatus::Ready);
+            QCOMPARE(part.ffmpegSessionId, -1);
+            QVERIFY(!part.targetUrl);
+        }
+        QVERIFY(!engine().mergeTargetFolderURL && !engine().mergedTargetURL);
+        QVERIFY(!engine().mergeSessionId);
+    }
+
+    QTemporaryDir *m_dir = nullptr;
+    QString m_output;
+    QString m_mergedFolder;
+    MainViewController *m_main = nullptr;
+    MergeVideoViewController *m_screen = nullptr;
+    RevealRecorder m_launcher;
+
+private slots:
+    void initTestCase() { ComUtil::setAppLauncher(&m_launcher); }
+
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        m_output = m_dir->filePath("out put's [x]");
+        QDir().mkpath(m_output);
+        ZVBookMarkCacher::shared().addBookmarks({QUrl::fromLocalFile(m_dir->path())});
+        ZVSettings::setDefaultTargetFolder(m_output);
+        parts().clear();
+        m_mergedFolder = engine().mergedVideoFolder();
+        m_launcher.revealed.clear();
+
+        m_main = new MainViewController;
+        m_screen = new MergeVideoViewController;
+        const int row = MainViewController::rowOfTaskType(ZVTaskType::MergeVideo);
+        m_main->setPage(row, m_screen, m_screen);
+        m_main->setBulkTaskActions(std::make_unique<TaskBulkActions>(*m_main));
+        m_main->resize(1100, 800);
+        m_main->show();
+        m_main->selectMenuRow(row);
+        QCOMPARE(m_main->currentTaskType(), ZVTaskType::MergeVideo);
+    }
+
+    void cleanup()
+    {
+        if (m_screen->isMerging())
+            m_screen->cancelMerge();
+        QVERIFY(engine().ffmpegRunner().waitUntilIdle(30000));
+        QTest::qWait(20);
+        delete m_main;
+        parts().clear();
+        engine().resetMergeState();
+        delete m_dir;
+    }
+
+    void startAllJoinsThePartsInListOrder()
+    {
+        zvtest::ConsoleCapture console;
+        zvtest::UsageEventLog events(m_dir->filePath("events.jsonl"));
+        const QStringList clips = zvtest::makeDifferingClips(m_dir->path());
+        QVERIFY(!clips.isEmpty());
+        load(clips);
+        // The last video is dragged to the top: it opens the merged file.
+        std::unique_ptr<QMimeData> drag(m_screen->table()->dragDataForRows({2}));
+        QVERIFY(m_screen->acceptDrop(drag.get(), 0, TableDropOperation::Above, true));
+        const QStringList order{clips.at(2), clips.at(0), clips.at(1)};
+        console.clear();
+
+        QTest::mouseClick(m_main->startAllBtn(), Qt::LeftButton);
+        QVERIFY(m_screen->isMerging());
+        QVERIFY(m_main->startAllBtn()->isHidden());
+        QVERIFY(!m_main->cancelAllBtn()->isHidden());
+        QVERIFY(!m_main->addFileBtn()->isEnabled() && !m_main->addFolderBtn()->isEnabled());
+        QCOMPARE(parts().at(0).status, ZVTaskStatus::Running);
+        QCOMPARE(parts().at(1).status, ZVTaskStatus::Waiting);
+        QCOMPARE(parts().at(2).status, ZVTaskStatus::Waiting);
+        QCOMPARE(engine().mergeTargetFolderURL, QUrl::fromLocalFile(m_output));
+
+        QVERIFY(QTest::qWaitFor([this] { return !m_screen->isMerging(); }, 120000));
+
+        // One part after the other, in list order, then the join.
+        QStringList commands;
+        for (const QString &line : console.lines()) {
+            if (line.startsWith(QStringLiteral("FFmpeg Command: ")))
+                commands << line;
+        }
+        QCOMPARE(commands.size(), 4);
+        for (int k = 0; k < 3; ++k)
+            QVERIFY2(commands.at(k).contains(QStringLiteral("-i ") + order.at(k)),
+                     qPrintable(commands.at(k)));
+
+        const QString merged = m_output + QStringLiteral("/three [22k]_Merged.mp4");
+        QCOMPARE(m_launcher.revealed, QStringList{merged});
+        double sum = 0;
+        for (const QString &source : order)
+            sum += zvtest::probeDuration(source);
+        const double joined = zvtest::probeDuration(merged);
+        QVERIFY2(qAbs(joined - sum) <= 0.2,
+                 qPrintable(QStringLiteral("%1 against %2").arg(joined).arg(sum)));
+        QCOMPARE(QDir(m_output).entryList(QDir::Files), QStringList{QFileInfo(merged).fileName()});
+
+        verifyIdle();
+        QVERIFY(!QFileInfo::exists(m_mergedFolder));
+        // The rows keep showing how the parts ended.
+        for (qsizetype row = 0; row < 3; ++row)
+            QCOMPARE(m_screen->mergeVideoRow(row)->statusLabel()->text(),
+                     qtTrId("Task.Action.Completed"));
+        const QStringList recorded = events.summary();
+        QVERIFY(recorded.contains(QStringLiteral("Convert_Action:action=mergeVideo")));
+        QVERIFY(recorded.contains(
+                QStringLiteral("Merge_Video_Format:originalFormat=MKV:targetFormat=mp4")));
+        QVERIFY(recorded.contains(QStringLiteral("Merge_Video_Result:action=succeed")));
+        QVERIFY(recorded.contains(QStringLiteral("Merge_Video_Succeed")));
+    }
+
+    void aRefusedGrantStartsNothing()
+    {
+        const QString clip = zvtest::makeVideo(m_dir->filePath("a.mp4"), 1);
+        load({clip});
+        QTemporaryDir elsewhere;
+        ZVSettings::setDefaultTargetFolder(elsewhere.path());
+        DecliningChooser chooser;
+        ComUtil::setFolderChooser(&chooser);
+
+        QTest::mouseClick(m_main->startAllBtn(), Qt::LeftButton);
+        ComUtil::setFolderChooser(nullptr);
+        QCOMPARE(chooser.asked, 1);
+        verifyIdle();
+        QVERIFY(engine().ffmpegRunner().liveSessionIds().isEmpty());
+    }
+
+    void cancelAllStopsTheMerge()
+    {
+        const QString longClip = zvtest::makeVideo(m_dir->filePath("long.mp4"), 8);
+        const QString clip = zvtest::makeVideo(m_dir->filePath("b.mp4"), 1);
+        load({longClip, clip});
+
+        QTest::mouseClick(m_main->startAllBtn(), Qt::LeftButton);
+        QVERIFY(m_screen->isMerging());
+        const std::optional<QUrl> partial = parts().at(0).targetUrl;
+        QVERIFY(partial);
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(partial->toLocalFile()); }, 10000));
+
+        QTest::mouseClick(m_main->cancelAllBtn(), Qt::LeftButton);
+        verifyIdle();
+        QVERIFY(engine().ffmpegRunner().liveSessionIds().isEmpty());
+        QVERIFY(!QFileInfo::exists(partial->toLocalFile()));
+        QVERIFY(!QFileInfo::exists(m_mergedFolder));
+        QVERIFY(QDir(m_output).isEmpty());
+        QCOMPARE(m_screen->mergeVideoRow(1)->statusActionView()->isHidden(), true);
+        // Nothing of the stopped merge comes back later.
+        QTest::qWait(200);
+        QVERIFY(m_launcher.revealed.isEmpty());
+        verifyIdle();
+    }
+};
+
+ZV_TEST_MAIN(tst_MergeStart)
+#include "tst_MergeStart.moc"

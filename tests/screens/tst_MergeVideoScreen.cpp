@@ -1,5 +1,5 @@
 #include "support/MediaFixtures.h"
-#include "support/ScreenTestHelpers.h"
+#include "support/TaskScreenDriver.h"
 #include "support/TestMain.h"
 #include "support/UsageEventLog.h"
 
@@ -40,7 +40,7 @@ public:
 };
 
 using zvtest::hudTexts;
-using zvtest::urls;
+using zvtest::fileUrls;
 
 } // namespace
 
@@ -74,7 +74,7 @@ private:
         return zvtest::dropFiles(m_screen->mergeVideoView(), paths);
     }
 
-    void waitForLoading() { QVERIFY(zvtest::waitUntilLoaded()); }
+    void waitForLoading() { zvtest::waitForLoading(); }
 
     // Copies of the small clip under these names, loaded as parts in this order.
     void loadCopies(const QStringList &names)
@@ -85,7 +85,7 @@ private:
             QVERIFY(QFile::copy(m_clip, paths.last()));
         }
         const qsizetype before = parts().size();
-        m_screen->addFiles(urls(paths), false);
+        m_screen->addFiles(fileUrls(paths), false);
         waitForLoading();
         QCOMPARE(parts().size(), before + names.size());
     }
@@ -332,7 +332,7 @@ private slots:
         // Long enough to be still transcoding when cancelled.
         const QString longClip = zvtest::makeVideo(m_dir->filePath("long.mp4"), 8);
         QVERIFY(!longClip.isEmpty());
-        m_screen->addFiles(urls({longClip}), false);
+        m_screen->addFiles(fileUrls({longClip}), false);
         waitForLoading();
         loadCopies({"B"});
         const QString before = titles();
@@ -347,7 +347,7 @@ private slots:
         QCOMPARE(m_screen->runningTaskCount(), 1);
 
         QVERIFY(!dropFiles({m_clip}));
-        m_screen->addFiles(urls({m_clip}), false);
+        m_screen->addFiles(fileUrls({m_clip}), false);
         QVERIFY(!engine().isLoadingFile);
         QVERIFY(!m_screen->mergeVideoRow(0)->deleteBtn()->isEnabled());
         QVERIFY(!m_screen->mergeVideoRow(1)->deleteBtn()->isEnabled());
@@ -362,7 +362,7 @@ private slots:
         parts()[0].status = ZVTaskStatus::Completed;
         QCOMPARE(m_screen->runningTaskCount(), 1);
         QMimeData files;
-        files.setUrls(urls({m_clip}));
+        files.setUrls(fileUrls({m_clip}));
         QVERIFY(!m_screen->mergeVideoView()->performDragOperation(&files));
         QVERIFY(!m_screen->acceptDrop(earlierDrag.get(), 0, TableDropOperation::Above, true));
         m_screen->deleteTask(1);

@@ -1,7 +1,7 @@
 #include "support/ConsoleCapture.h"
 #include "support/MediaFixtures.h"
 #include "support/RecordingLauncher.h"
-#include "support/ScreenTestHelpers.h"
+#include "support/TaskScreenDriver.h"
 #include "support/TestMain.h"
 #include "support/UsageEventLog.h"
 
@@ -59,8 +59,8 @@ private:
 
     void load(const QStringList &paths)
     {
-        m_screen->addFiles(zvtest::urls(paths), false);
-        QVERIFY(zvtest::waitUntilLoaded());
+        m_screen->addFiles(zvtest::fileUrls(paths), false);
+        zvtest::waitForLoading();
         QCOMPARE(parts().size(), paths.size());
     }
 

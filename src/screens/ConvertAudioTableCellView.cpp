@@ -2,7 +2,6 @@
 
 #include "engine/ZVConverterManager.h"
 #include "formats/EditAudioFormatVC.h"
-#include "formats/SelectFormatVC.h"
 #include "kit/AspectFillImageView.h"
 #include "kit/ElidedLabel.h"
 #include "kit/FlatButton.h"
@@ -170,16 +169,7 @@ void ConvertAudioTableCellView::recordStartEvents(const ZVTask &task)
 
 void ConvertAudioTableCellView::showSelectFormatView()
 {
-    Console::line(QStringLiteral("select format row: "), QString::number(index()));
-    const ZVTask *current = task();
-    if (!current)
-        return;
-    if (!m_selectFormatVC)
-        m_selectFormatVC = new SelectFormatVC(false, this);
-    m_selectFormatVC->setMediaType(ZVMediaType::Audio);
-    m_selectFormatVC->setCurrentSelectedFormatType(
-            current->format.type.value_or(ZVFormatType::AudioFormat));
-    showFormatOverlay(m_selectFormatVC, *current);
+    showPresetPicker(ZVMediaType::Audio, ZVFormatType::AudioFormat);
 }
 
 void ConvertAudioTableCellView::showEditFormatView()

@@ -5,7 +5,6 @@
 class EditAudioFormatVC;
 class ElidedLabel;
 class QComboBox;
-class SelectFormatVC;
 struct ZVMedia;
 
 // A convert-audio row: the source's album art, title, "artist - album" line and properties with
@@ -39,7 +38,6 @@ public:
     QLabel *convertedBitrate() const { return m_convertedBitrate; }
     QLabel *convertedDuration() const { return m_convertedDuration; }
     QComboBox *audioPopUpButton() const { return m_audioPopUpButton; }
-    SelectFormatVC *selectFormatVC() const { return m_selectFormatVC; }
     EditAudioFormatVC *editFormatVC() const { return m_editFormatVC; }
 
 protected:
@@ -68,6 +66,5 @@ private:
     QLabel *m_convertedBitrate = nullptr;
     QLabel *m_convertedDuration = nullptr;
     QComboBox *m_audioPopUpButton = nullptr;
-    SelectFormatVC *m_selectFormatVC = nullptr;
     EditAudioFormatVC *m_editFormatVC = nullptr;
 };

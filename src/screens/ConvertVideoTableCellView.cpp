@@ -4,7 +4,6 @@
 #include "engine/ZVSizeRules.h"
 #include "formats/EditAudioFormatVC.h"
 #include "formats/EditVideoFormatVC.h"
-#include "formats/SelectFormatVC.h"
 #include "kit/AspectFillImageView.h"
 #include "kit/ElidedLabel.h"
 #include "kit/FlatButton.h"
@@ -305,16 +304,7 @@ void ConvertVideoTableCellView::recordStartEvents(const ZVTask &task)
 
 void ConvertVideoTableCellView::showSelectFormatView()
 {
-    Console::line(QStringLiteral("select format row: "), QString::number(index()));
-    const ZVTask *current = task();
-    if (!current)
-        return;
-    if (!m_selectFormatVC)
-        m_selectFormatVC = new SelectFormatVC(false, this);
-    m_selectFormatVC->setMediaType(ZVMediaType::Video);
-    m_selectFormatVC->setCurrentSelectedFormatType(
-            current->format.type.value_or(ZVFormatType::VideoFormat));
-    showFormatOverlay(m_selectFormatVC, *current);
+    showPresetPicker(ZVMediaType::Video, ZVFormatType::VideoFormat);
 }
 
 void ConvertVideoTableCellView::showEditFormatView()

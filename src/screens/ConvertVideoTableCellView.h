@@ -8,7 +8,6 @@ class EditAudioFormatVC;
 class EditVideoFormatVC;
 class ElidedLabel;
 class QComboBox;
-class SelectFormatVC;
 struct ZVMedia;
 
 // A convert-video row: the source's properties with its audio-track and subtitle pop-ups, and
@@ -53,7 +52,6 @@ public:
     FlatButton *framerateWarningBtn() const { return m_framerateWarningBtn; }
     QComboBox *audioPopUpButton() const { return m_audioPopUpButton; }
     QComboBox *subtitlePopUpButton() const { return m_subtitlePopUpButton; }
-    SelectFormatVC *selectFormatVC() const { return m_selectFormatVC; }
     EditVideoFormatVC *editFormatVC() const { return m_editFormatVC; }
     EditAudioFormatVC *editAudioFormatVC() const { return m_editAudioFormatVC; }
 
@@ -91,7 +89,6 @@ private:
     FlatButton *m_framerateWarningBtn = nullptr;
     QComboBox *m_audioPopUpButton = nullptr;
     QComboBox *m_subtitlePopUpButton = nullptr;
-    SelectFormatVC *m_selectFormatVC = nullptr;
     EditVideoFormatVC *m_editFormatVC = nullptr;
     EditAudioFormatVC *m_editAudioFormatVC = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "screens/TaskTableCellView.h"
 
+#include "formats/SelectFormatVC.h"
+
 #include "engine/ZVConverterManager.h"
 #include "engine/ZVConverterManagerDelegate.h"
 #include "formats/ZVOverlayController.h"
@@ -80,6 +82,19 @@ QWidget *TaskTableCellView::overlayHost() const
         mainWindow && mainWindow->centralWidget())
         return mainWindow->centralWidget();
     return top;
+}
+
+void TaskTableCellView::showPresetPicker(ZVMediaType mediaType, ZVFormatType fallbackType)
+{
+    Console::line(QStringLiteral("select format row: "), QString::number(index()));
+    const ZVTask *current = task();
+    if (!current)
+        return;
+    if (!m_selectFormatVC)
+        m_selectFormatVC = new SelectFormatVC(false, this);
+    m_selectFormatVC->setMediaType(mediaType);
+    m_selectFormatVC->setCurrentSelectedFormatType(current->format.type.value_or(fallbackType));
+    showFormatOverlay(m_selectFormatVC, *current);
 }
 
 void TaskTableCellView::showFormatOverlay(ZVOverlayController *overlay, const ZVTask &task)

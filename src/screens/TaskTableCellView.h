@@ -15,6 +15,7 @@ class QCheckBox;
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
+class SelectFormatVC;
 class TaskRowDelegate;
 class ZVConverterManager;
 class ZVConverterManagerDelegate;
@@ -60,6 +61,7 @@ public:
     void openFile();
     void playMedia();
     virtual void showSelectFormatView() {}
+    SelectFormatVC *selectFormatVC() const { return m_selectFormatVC; }
     virtual void showEditFormatView() {}
 
     // Which areas a status shows. formatType matters for Ready only: audio targets have no
@@ -134,6 +136,8 @@ protected:
     QWidget *overlayHost() const;
     // Shows a format picker or editor over the window; its answer is for this row's task.
     void showFormatOverlay(ZVOverlayController *overlay, const ZVTask &task);
+    // The preset picker for this row's task, opened on the task's own tab (or the fallback's).
+    void showPresetPicker(ZVMediaType mediaType, ZVFormatType fallbackType);
     // "Convert_Action" with the action, then "Convert_<kind>_Format" with the source's extension
     // and the target format, and "Convert_<kind>_Template" with the preset's group and name.
     static void recordConvertStartEvents(const QString &action,
@@ -181,4 +185,6 @@ private:
     QWidget *m_openFileStackView = nullptr;
     FlatButton *m_openFileBtn = nullptr;
     FlatButton *m_deleteBtn = nullptr;
+
+    SelectFormatVC *m_selectFormatVC = nullptr;
 };

@@ -39,6 +39,9 @@ public:
 
     explicit HttpClient(QObject *parent = nullptr);
 
+    // How long a silent server is waited for; 30 seconds unless a test needs less.
+    void setTransferTimeoutMs(int timeoutMs) { m_transferTimeoutMs = timeoutMs; }
+
     // The completion is dropped when context is destroyed first (nullptr: the client).
     void get(const QUrl &url, const QObject *context, Completion completion);
     void
@@ -65,4 +68,5 @@ private:
               Completion completion);
 
     QNetworkAccessManager *m_manager;
+    int m_transferTimeoutMs = kTransferTimeoutMs;
 };

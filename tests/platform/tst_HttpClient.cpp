@@ -3,6 +3,10 @@
 
 #include "platform/HttpClient.h"
 
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
 #include <QProcess>
 #include <QSslCertificate>
 #include <QSslKey>
@@ -124,6 +128,30 @@ private slots:
         QVERIFY(!reply.ok);
         QCOMPARE(reply.statusCode, 0);
         QVERIFY(!reply.errorText.isEmpty());
+    }
+
+    void silentServerTimesOut()
+    {
+        // Takes the connection and never answers.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QList<QTcpSocket *> held;
+        connect(&silent, &QTcpServer::newConnection, this, [&] {
+            held << silent.nextPendingConnection();
+        });
+        HttpClient client;
+        client.setTransferTimeoutMs(300);
+        QElapsedTimer clock;
+        clock.start();
+        const HttpReply reply = roundTrip([&](auto done) {
+            client.get(QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(silent.serverPort())),
+                       this,
+                       done);
+        });
+        QVERIFY(!reply.ok);
+        QCOMPARE(reply.statusCode, 0);
+        QVERIFY(!reply.errorText.isEmpty());
+        QVERIFY(clock.elapsed() < 10000);
     }
 
     void untrustedCertificateIsRefused()

@@ -1,5 +1,7 @@
 // Probing cost through the media model against bare ffprobe runs, and the runner's overhead on
 // one conversion against a direct ffmpeg process. Prints figures; asserts nothing.
+#include "BenchSupport.h"
+
 #include "engine/ZVConverterManager.h"
 #include "model/ZVMedia.h"
 #include "platform/AppTempFolder.h"
@@ -7,46 +9,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
 
-namespace {
-
-bool runProgram(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit
-           && process.exitCode() == 0;
-}
-
-QString makeClip(const QString &path, int seconds)
-{
-    const QString duration = QString::number(seconds);
-    runProgram("ffmpeg",
-               {"-v",
-                "error",
-                "-y",
-                "-f",
-                "lavfi",
-                "-i",
-                "testsrc=size=160x120:rate=25:duration=" + duration,
-                "-f",
-                "lavfi",
-                "-i",
-                "sine=duration=" + duration,
-                "-c:v",
-                "libx264",
-                "-c:a",
-                "aac",
-                path});
-    return path;
-}
-
-} // namespace
+using bench::makeClip;
+using bench::runProgram;
 
 int main(int argc, char **argv)
 {

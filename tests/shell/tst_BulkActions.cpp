@@ -1,5 +1,6 @@
 #include "support/AlertAnswerer.h"
 #include "support/DrivenRunner.h"
+#include "support/MainScreenBench.h"
 #include "support/MediaFixtures.h"
 #include "support/TaskScreenDriver.h"
 #include "support/TestMain.h"
@@ -81,6 +82,7 @@ class tst_BulkActions : public QObject
     QString m_video;
     QString m_audio;
     std::shared_ptr<HoldingRunner> m_runner;
+    std::unique_ptr<zvtest::MainScreenBench> m_bench;
     MainViewController *m_main = nullptr;
     ConvertVideoViewController *m_convert = nullptr;
     CompressVideoViewController *m_compress = nullptr;
@@ -150,32 +152,15 @@ private slots:
         ZVSettings::setDefaultMaximumRunningVideoTasks(2);
         ZVSettings::setDefaultMaximumRunningAudioTasks(5);
 
-        m_main = new MainViewController;
-        m_convert = new ConvertVideoViewController;
-        m_compress = new CompressVideoViewController;
-        m_convertAudio = new ConvertAudioViewController;
-        m_merge = new MergeVideoViewController;
-        for (TaskViewController *screen : std::initializer_list<TaskViewController *>{
-                     m_convert, m_compress, m_convertAudio, m_merge})
-            m_main->setPage(MainViewController::rowOfTaskType(screen->taskType()), screen, screen);
-        m_main->setBulkTaskActions(std::make_unique<TaskBulkActions>(*m_main));
-        m_main->resize(1100, 800);
-        m_main->show();
+        m_bench = std::make_unique<zvtest::MainScreenBench>();
+        m_main = m_bench->main;
+        m_convert = m_bench->convert;
+        m_compress = m_bench->compress;
+        m_convertAudio = m_bench->convertAudio;
+        m_merge = m_bench->merge;
     }
 
-    void cleanup()
-    {
-        delete m_main;
-        for (ZVTaskType type : {ZVTaskType::ConvertVideo,
-                                ZVTaskType::CompressVideo,
-                                ZVTaskType::ConvertAudio,
-                                ZVTaskType::MergeVideo})
-            engine().tasks(type).clear();
-        engine().selectedConvertVideoTasks.clear();
-        engine().selectedCompressVideoTasks.clear();
-        engine().selectedConvertAudioTasks.clear();
-        engine().resetMergeState();
-    }
+    void cleanup() { m_bench.reset(); }
 
     void startAllKeepsToThePoolLimit_data()
     {

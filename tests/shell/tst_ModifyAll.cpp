@@ -1,3 +1,4 @@
+#include "support/MainScreenBench.h"
 #include "support/TestMain.h"
 
 #include "engine/ZVConverterManager.h"
@@ -46,6 +47,7 @@ class tst_ModifyAll : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<zvtest::MainScreenBench> m_bench;
     MainViewController *m_main = nullptr;
     ConvertVideoViewController *m_convert = nullptr;
     ConvertAudioViewController *m_convertAudio = nullptr;
@@ -110,27 +112,14 @@ private slots:
 
     void init()
     {
-        m_main = new MainViewController;
-        m_convert = new ConvertVideoViewController;
-        m_convertAudio = new ConvertAudioViewController;
-        m_merge = new MergeVideoViewController;
-        for (TaskViewController *screen :
-             std::initializer_list<TaskViewController *>{m_convert, m_convertAudio, m_merge})
-            m_main->setPage(MainViewController::rowOfTaskType(screen->taskType()), screen, screen);
-        m_main->setBulkTaskActions(std::make_unique<TaskBulkActions>(*m_main));
-        m_main->resize(1100, 800);
-        m_main->show();
+        m_bench = std::make_unique<zvtest::MainScreenBench>();
+        m_main = m_bench->main;
+        m_convert = m_bench->convert;
+        m_convertAudio = m_bench->convertAudio;
+        m_merge = m_bench->merge;
     }
 
-    void cleanup()
-    {
-        delete m_main;
-        engine().convertVideoTasks.clear();
-        engine().convertAudioTasks.clear();
-        engine().mergeVideoTasks.clear();
-        engine().selectedConvertVideoTasks.clear();
-        engine().selectedConvertAudioTasks.clear();
-    }
+    void cleanup() { m_bench.reset(); }
 
     void allFormatsEqual_data()
     {

@@ -22,15 +22,7 @@ int main(int argc, char *argv[])
     instance.listen();
 
     AppDelegate delegate;
-    QObject::connect(&instance, &SingleInstance::filesReceived, &delegate,
-                     [&delegate](const QStringList &paths) {
-                         delegate.openDocuments(paths);
-                         if (MainWindowController *window = delegate.mainWindowController()) {
-                             window->show();
-                             window->raise();
-                             window->activateWindow();
-                         }
-                     });
+    delegate.listenForHandOvers(instance);
     // They wait for the main window.
     delegate.openDocuments(files);
     delegate.applicationDidFinishLaunching();

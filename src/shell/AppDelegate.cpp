@@ -10,6 +10,7 @@
 #include "model/ZVDefaults.h"
 #include "model/ZVOutputFiles.h"
 #include "model/ZVSettings.h"
+#include "platform/SingleInstance.h"
 #include "platform/StringTables.h"
 #include "platform/UsageRecorder.h"
 #include "shell/MainWindowController.h"
@@ -122,6 +123,21 @@ bool AppDelegate::openDocument(const QString &path)
 {
     openDocuments({path});
     return true;
+}
+
+void AppDelegate::listenForHandOvers(SingleInstance &instance)
+{
+    connect(&instance, &SingleInstance::filesReceived, this, &AppDelegate::openHandedOverDocuments);
+}
+
+void AppDelegate::openHandedOverDocuments(const QStringList &paths)
+{
+    openDocuments(paths);
+    if (m_mainWindowController) {
+        m_mainWindowController->show();
+        m_mainWindowController->raise();
+        m_mainWindowController->activateWindow();
+    }
 }
 
 void AppDelegate::setMainWindowController(MainWindowController *controller)

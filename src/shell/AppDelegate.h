@@ -13,6 +13,7 @@
 class FileDialogFolderChooser;
 #include "shell/MainWindowController.h"
 class QApplication;
+class SingleInstance;
 class ZVConverterManager;
 class ZVMainMenuController;
 
@@ -41,6 +42,9 @@ public:
     // for it.
     void openDocuments(const QStringList &paths);
     bool openDocument(const QString &path);
+    // Later launches hand their files to this one; each also brings the main window forward.
+    void listenForHandOvers(SingleInstance &instance);
+    void openHandedOverDocuments(const QStringList &paths);
 
     // The launch update check's completion.
     void handleUpdateCheckResult(bool success, const std::optional<QString> &version);

@@ -1,14 +1,20 @@
 #include "shell/MainViewController.h"
 
+#include "kit/ActionBarButton.h"
+#include "kit/AlertHelper.h"
 #include "kit/FlatButton.h"
+#include "kit/LocKey.h"
 #include "kit/NamedColorView.h"
+#include "model/ComUtil.h"
 #include "model/ZVSettings.h"
 #include "platform/Console.h"
 #include "screens/TaskScreen.h"
 #include "shell/LeftMenuTable.h"
 #include "shell/MainFooterActionView.h"
 #include "shell/MainHeaderActionView.h"
+#include "shell/PreferenceWindowController.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -32,6 +38,16 @@ const PageInfo kPageInfo[MainViewController::kPageCount] = {
         {"RecordVideoItem", std::nullopt},
         {"ToolboxItem", std::nullopt},
 };
+
+QList<QUrl> withoutExtension(const QList<QUrl> &urls, const QString &lowerCaseExtension)
+{
+    QList<QUrl> kept;
+    for (const QUrl &url : urls) {
+        if (QFileInfo(url.toLocalFile()).suffix().toLower() != lowerCaseExtension)
+            kept.append(url);
+    }
+    return kept;
+}
 
 bool isValidRow(int row)
 {
@@ -94,7 +110,7 @@ void MainViewController::setupMainView()
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(m_leftMenuTable);
+    row->addWidget(makeMenuColumn());
     row->addLayout(pageColumn, 1);
 
     connect(m_leftMenuTable,
@@ -114,10 +130,37 @@ void MainViewController::setupMainView()
         runBulkAction(&BulkTaskActions::deleteAllTasks);
     });
     connect(modifyAllBtn(), &FlatButton::clicked, this, &MainViewController::showModifyAllMenu);
+    connect(m_settingsBtn, &FlatButton::clicked, this, &MainViewController::openSettings);
+    connect(m_contactBtn, &FlatButton::clicked, this, &MainViewController::openContactPage);
+    connect(m_feedbackBtn, &FlatButton::clicked, this, &MainViewController::feedback);
 
     // Nothing is selected until the view first shows; until then the bars stand as for a page
     // without a list.
     updateActionBars(false, false, false);
+}
+
+QWidget *MainViewController::makeMenuColumn()
+{
+    // The menu, with the application's own actions below it.
+    auto *column = new NamedColorView(QStringLiteral("ColorMenuBG"), this);
+    column->setFixedWidth(LeftMenuTable::kWidth);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 12);
+    layout->setSpacing(4);
+    layout->addWidget(m_leftMenuTable, 1);
+    const auto addAction = [column, layout](const char *image, const char *key) {
+        auto *button = new ActionBarButton(
+                ActionBarButton::Style::Plain, QString::fromLatin1(image), column);
+        LocKey::set(button, QString::fromLatin1(key));
+        layout->addWidget(button);
+        return button;
+    };
+    m_settingsBtn = addAction("settings", "MainUI.Action.Settings");
+    m_contactBtn = addAction("contact", "MainUI.Action.ContactUs");
+    m_feedbackBtn = addAction("feedback", "MainUI.Action.Feedback");
+    for (FlatButton *button : {m_settingsBtn, m_contactBtn, m_feedbackBtn})
+        layout->setAlignment(button, Qt::AlignHCenter);
+    return column;
 }
 
 QString MainViewController::tabIdentifier(int row)
@@ -369,6 +412,67 @@ void MainViewController::showModifyAllMenu()
 {
     if (m_bulkTaskActions && m_currentTaskType)
         m_bulkTaskActions->showModifyAllMenu(modifyAllBtn());
+}
+
+void MainViewController::openFiles(const QList<QUrl> &urls)
+{
+    const QList<QUrl> videos = ComUtil::collectMediaFiles(urls, false);
+    const QList<QUrl> audios = ComUtil::collectMediaFiles(urls, true);
+    if (!videos.isEmpty()) {
+        // Audio files opened together with videos are left out: one question, one page.
+        const int response = showAlert(qtTrId("Alert.Title.VideoDetected"),
+                                       QString(),
+                                       qtTrId("LeftMenu.Main.Title.ConvertVideo"),
+                                       qtTrId("LeftMenu.Main.Title.CompressVideo"),
+                                       {},
+                                       AlertStyle::Informational,
+                                       window());
+        dispatchOpenedVideos(response, videos);
+        return;
+    }
+    if (audios.isEmpty())
+        return;
+    Console::line(QStringLiteral("Convert Audio"));
+    const QList<QUrl> kept = withoutExtension(audios, QStringLiteral("m4p"));
+    if (TaskScreen *screen = taskScreen(ZVTaskType::ConvertAudio))
+        screen->addFiles(kept, kept.size() < audios.size());
+    selectMenuRow(rowOfTaskType(ZVTaskType::ConvertAudio));
+}
+
+void MainViewController::dispatchOpenedVideos(int response, const QList<QUrl> &videos)
+{
+    ZVTaskType type;
+    if (response == kAlertFirstButtonReturn) {
+        type = ZVTaskType::ConvertVideo;
+        Console::line(QStringLiteral("Convert Video"));
+    } else if (response == kAlertSecondButtonReturn) {
+        type = ZVTaskType::CompressVideo;
+        Console::line(QStringLiteral("Compress Video"));
+    } else {
+        return;
+    }
+    const QList<QUrl> kept
+            = ZVSettings::isIRM() ? withoutExtension(videos, QStringLiteral("vob")) : videos;
+    if (TaskScreen *screen = taskScreen(type))
+        screen->addFiles(kept, kept.size() < videos.size());
+    selectMenuRow(rowOfTaskType(type));
+}
+
+void MainViewController::openSettings()
+{
+    PreferenceWindowController::showPreferences(this);
+}
+
+void MainViewController::openContactPage()
+{
+    const QUrl page(ComUtil::contactPageURL(), QUrl::StrictMode);
+    if (page.isValid() && !page.scheme().isEmpty())
+        ComUtil::openURL(page);
+}
+
+void MainViewController::feedback()
+{
+    ComUtil::sendFeedbackMail();
 }
 
 void MainViewController::mouseMoveEvent(QMouseEvent *event)

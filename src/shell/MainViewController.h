@@ -3,7 +3,9 @@
 #include "screens/GlobalTaskOperationViewDelegate.h"
 #include "shell/BulkTaskActions.h"
 
+#include <QList>
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 
 #include <array>
@@ -64,6 +66,16 @@ public:
     void loadingStateDidChange(bool isLoading) override;
 
     void updateActionBars(bool hasTasks, bool showSelectAll, bool showBars);
+
+    // Files opened with the application: videos go, after the user chose, to the convert or the
+    // compress page; audio files, when no video came with them, to the convert-audio page.
+    void openFiles(const QList<QUrl> &urls);
+    // The chosen page of the video question (1000 convert, 1001 compress) takes the videos.
+    void dispatchOpenedVideos(int response, const QList<QUrl> &videos);
+    // The main screen's own actions: the preferences window, the support page, a feedback mail.
+    void openSettings();
+    void openContactPage();
+    void feedback();
     bool isLoading() const { return m_isLoading; }
 
     LeftMenuTable *leftMenuTable() const { return m_leftMenuTable; }
@@ -79,6 +91,9 @@ public:
     FlatButton *cancelAllBtn() const;
     FlatButton *modifyAllBtn() const;
     FlatButton *deleteAllBtn() const;
+    FlatButton *settingsBtn() const { return m_settingsBtn; }
+    FlatButton *contactBtn() const { return m_contactBtn; }
+    FlatButton *feedbackBtn() const { return m_feedbackBtn; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -92,6 +107,7 @@ private:
     };
 
     void setupMainView();
+    QWidget *makeMenuColumn();
     int stackIndexOf(int row) const;
     void restoreSelectedMenuItem();
     void leftMenuSelectionDidChange();
@@ -106,6 +122,9 @@ private:
     QStackedWidget *m_mainTabView = nullptr;
     MainHeaderActionView *m_headerActionView = nullptr;
     MainFooterActionView *m_footerActionView = nullptr;
+    FlatButton *m_settingsBtn = nullptr;
+    FlatButton *m_contactBtn = nullptr;
+    FlatButton *m_feedbackBtn = nullptr;
     std::array<PageSlot, kPageCount> m_pages;
     std::unique_ptr<BulkTaskActions> m_bulkTaskActions;
     std::optional<ZVTaskType> m_currentTaskType;

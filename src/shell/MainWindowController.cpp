@@ -54,6 +54,10 @@ MainWindowController::MainWindowController(AppDelegate *appDelegate,
             std::make_unique<TaskBulkActions>(*m_mainViewController));
     m_mainViewController->setPage(kRecordVideoRow, new RecordVideoViewController);
     m_mainViewController->setPage(kToolboxRow, new ToolboxViewController);
+    connect(this,
+            &MainWindowController::filesOpened,
+            m_mainViewController,
+            &MainViewController::openFiles);
     setMinimumSize(960, 640);
     resize(1080, 720);
     configureMainWindow(appDelegate);

@@ -1,15 +1,82 @@
 #include "shell/TaskBulkActions.h"
 
+#include "engine/ZVConverterManager.h"
+#include "kit/AlertHelper.h"
+#include "model/ComUtil.h"
+#include "platform/Console.h"
+#include "screens/MergeVideoViewController.h"
+#include "screens/TaskTableCellView.h"
+#include "screens/TaskTableView.h"
 #include "shell/MainViewController.h"
+#include "shell/TaskSessionCleanup.h"
+
+#include <algorithm>
+
+namespace {
+
+ZVConverterManager &engine()
+{
+    return ZVConverterManager::shared();
+}
+
+bool holdsRunningSession(const ZVTask &task)
+{
+    return task.status == ZVTaskStatus::Running && task.ffmpegSessionId != -1;
+}
+
+} // namespace
 
 TaskBulkActions::TaskBulkActions(MainViewController &main)
     : m_main(main)
     , m_merge(main)
+    , m_modifyAll(main)
 {}
+
+QList<ZVTask> TaskBulkActions::selectedTasks(const ZVTaskLists &lists, ZVTaskType type)
+{
+    const QList<ZVTask> &all = lists.tasks(type);
+    const QSet<QString> *selection = nullptr;
+    switch (type) {
+    case ZVTaskType::ConvertVideo:
+        selection = &lists.selectedConvertVideoTasks;
+        break;
+    case ZVTaskType::CompressVideo:
+        selection = &lists.selectedCompressVideoTasks;
+        break;
+    case ZVTaskType::ConvertAudio:
+        selection = &lists.selectedConvertAudioTasks;
+        break;
+    case ZVTaskType::MergeVideo:
+        return all;
+    }
+    QList<ZVTask> selected;
+    std::copy_if(all.cbegin(),
+                 all.cend(),
+                 std::back_inserter(selected),
+                 [selection](const ZVTask &task) { return selection->contains(task.id); });
+    return selected;
+}
 
 bool TaskBulkActions::onMergePage() const
 {
     return m_main.currentTaskType() == ZVTaskType::MergeVideo;
+}
+
+TaskViewController *TaskBulkActions::screen(ZVTaskType type) const
+{
+    return dynamic_cast<TaskViewController *>(m_main.taskScreen(type));
+}
+
+bool TaskBulkActions::startThroughRow(ZVTaskType type, qsizetype index)
+{
+    TaskViewController *page = screen(type);
+    if (!page || index < 0 || index >= page->table()->numberOfRows())
+        return false;
+    TaskTableCellView *row = page->rowView(index);
+    if (!row)
+        return false;
+    row->startConvertTask();
+    return true;
 }
 
 void TaskBulkActions::startAllTasks()
@@ -18,7 +85,24 @@ void TaskBulkActions::startAllTasks()
         m_merge.startMerge();
         return;
     }
-    // To come: the other pages start their selected Ready tasks through their rows.
+    const std::optional<ZVTaskType> type = m_main.currentTaskType();
+    if (!type)
+        return;
+    // Each start may ask for a folder and changes the list; every task is looked up again.
+    for (const ZVTask &chosen : selectedTasks(engine(), *type)) {
+        if (chosen.status != ZVTaskStatus::Ready)
+            continue;
+        const QList<ZVTask> &tasks = engine().tasks(*type);
+        const qsizetype index = tasks.indexOf(chosen);
+        if (index < 0)
+            continue;
+        const bool started = startThroughRow(*type, index);
+        if (*type == ZVTaskType::ConvertAudio) {
+            Console::line(QStringLiteral("index: ") + QString::number(index)
+                          + QStringLiteral(", cell is nil: ")
+                          + (started ? QStringLiteral("false") : QStringLiteral("true")));
+        }
+    }
 }
 
 void TaskBulkActions::cancelAllTasks()
@@ -30,21 +114,119 @@ void TaskBulkActions::cancelAllTasks()
 
 void TaskBulkActions::deleteAllTasks()
 {
-    // To come: every page deletes its selected tasks, asking first when some run. On the merge
-    // page a merge under way has to be stopped (MergeVideoViewController::cancelMerge) before its
-    // parts leave the list.
+    const std::optional<ZVTaskType> type = m_main.currentTaskType();
+    if (!type)
+        return;
+    const QList<ZVTask> selected = selectedTasks(engine(), *type);
+    const bool running = std::any_of(selected.cbegin(), selected.cend(), holdsRunningSession);
+    // While its parts are joined no part runs, but the merge does.
+    const auto *merge = dynamic_cast<MergeVideoViewController *>(screen(ZVTaskType::MergeVideo));
+    const bool merging = *type == ZVTaskType::MergeVideo && merge && merge->isMerging();
+    if (!running && !merging) {
+        deleteSelectedTasks();
+        return;
+    }
+    const int response = showAlert(qtTrId("Alert.Task.Title.DeleteRunningTask"),
+                                   qtTrId("Alert.Task.DeleteAllRunning"),
+                                   qtTrId("Alert.Yes"),
+                                   qtTrId("Alert.No"),
+                                   {},
+                                   AlertStyle::Warning,
+                                   m_main.window());
+    deleteRunningTasksConfirmed(response);
 }
 
-void TaskBulkActions::showModifyAllMenu(QWidget *)
+void TaskBulkActions::deleteRunningTasksConfirmed(int response)
 {
-    // To come: one format for the selected tasks of the page.
+    if (response != kAlertFirstButtonReturn)
+        return;
+    const std::optional<ZVTaskType> type = m_main.currentTaskType();
+    if (!type)
+        return;
+    if (*type == ZVTaskType::MergeVideo) {
+        // No part may leave the list while a merge uses it: the merge ends first.
+        const auto *merge = dynamic_cast<MergeVideoViewController *>(screen(*type));
+        if (merge && merge->isMerging())
+            m_merge.cancelMerge();
+        deleteSelectedTasks();
+        return;
+    }
+    // Sessions ended and the queue started others while the question was open. Every selected
+    // task that runs now is deleted and so has its session ended; one whose session ended by
+    // itself keeps its finished output.
+    QList<ZVTask> ending;
+    for (const ZVTask &task : selectedTasks(engine(), *type)) {
+        if (holdsRunningSession(task))
+            ending.append(task);
+    }
+    TaskSessionCleanup::cancelTasks(engine(), ending);
+    deleteSelectedTasks();
+    // A cancelled session brings no report: each frees a place of the pool here.
+    for (qsizetype freed = 0; freed < ending.size(); ++freed)
+        taskDidFinish(*type);
+}
+
+void TaskBulkActions::deleteSelectedTasks()
+{
+    const std::optional<ZVTaskType> type = m_main.currentTaskType();
+    if (!type)
+        return;
+    QList<ZVTask> &tasks = engine().tasks(*type);
+    if (*type == ZVTaskType::MergeVideo) {
+        tasks.clear();
+    } else {
+        const QList<ZVTask> chosen = selectedTasks(engine(), *type);
+        tasks.removeIf([&chosen](const ZVTask &task) {
+            return std::any_of(chosen.cbegin(), chosen.cend(), [&task](const ZVTask &one) {
+                return one.id == task.id;
+            });
+        });
+        switch (*type) {
+        case ZVTaskType::ConvertVideo:
+            engine().selectedConvertVideoTasks.clear();
+            break;
+        case ZVTaskType::CompressVideo:
+            engine().selectedCompressVideoTasks.clear();
+            break;
+        case ZVTaskType::ConvertAudio:
+            engine().selectedConvertAudioTasks.clear();
+            break;
+        case ZVTaskType::MergeVideo:
+            break;
+        }
+    }
+    if (TaskViewController *page = screen(*type)) {
+        page->reloadTable();
+        page->updateEmptyViews();
+    }
+    m_main.taskListDidChange(type);
+}
+
+void TaskBulkActions::showModifyAllMenu(QWidget *sender)
+{
+    m_modifyAll.showModifyAllMenu(sender);
 }
 
 void TaskBulkActions::taskDidFinish(ZVTaskType type)
 {
-    // The end of a merge needs nothing here: the main screen redraws its bars from the merge
-    // page's running count, which is 0 again by then.
-    if (type == ZVTaskType::MergeVideo)
+    const ZVTaskLists &lists = engine();
+    switch (type) {
+    case ZVTaskType::ConvertVideo:
+    case ZVTaskType::CompressVideo:
+        // The video pool: waiting conversions go before waiting compressions.
+        if (const std::optional<qsizetype> i = ComUtil::firstWaitingConvertVideoTaskIndex(lists)) {
+            startThroughRow(ZVTaskType::ConvertVideo, *i);
+            return;
+        }
+        if (const std::optional<qsizetype> j = ComUtil::firstWaitingCompressVideoTaskIndex(lists))
+            startThroughRow(ZVTaskType::CompressVideo, *j);
         return;
-    // To come: the queue rule starts the next waiting task of the pool.
+    case ZVTaskType::ConvertAudio:
+        if (const std::optional<qsizetype> k = ComUtil::firstWaitingConvertAudioTaskIndex(lists))
+            startThroughRow(ZVTaskType::ConvertAudio, *k);
+        return;
+    case ZVTaskType::MergeVideo:
+        // The main screen redraws its bars from the merge page's running count, 0 again by now.
+        return;
+    }
 }

@@ -107,6 +107,8 @@ private slots:
     void documentsBeforeTheWindowWaitForIt()
     {
         AppDelegate delegate(*m_manager);
+        // The main screen asks what to do with the videos; they are converted.
+        zvtest::AlertAnswerer answerer(0);
         delegate.openDocuments({m_work.filePath(QStringLiteral("b.mkv")),
                                 m_work.filePath(QStringLiteral("a b.mp4"))});
         QVERIFY(delegate.openDocument(QStringLiteral("-c.avi")));

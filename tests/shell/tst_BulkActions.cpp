@@ -1,0 +1,375 @@
+#include "support/AlertAnswerer.h"
+#include "support/DrivenRunner.h"
+#include "support/MainScreenBench.h"
+#include "support/MediaFixtures.h"
+#include "support/TaskScreenDriver.h"
+#include "support/TestMain.h"
+
+#include "engine/ZVConverterManager.h"
+#include "kit/FlatButton.h"
+#include "model/ComUtil.h"
+#include "model/ZVBookMarkCacher.h"
+#include "model/ZVSettings.h"
+#include "platform/ProcessFFmpegRunner.h"
+#include "screens/CompressVideoViewController.h"
+#include "screens/ConvertAudioViewController.h"
+#include "screens/ConvertVideoViewController.h"
+#include "screens/MergeVideoViewController.h"
+#include "shell/MainViewController.h"
+#include "shell/TaskBulkActions.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTemporaryDir>
+
+namespace {
+
+// Sessions run until the test ends them; a cancelled one ends at once. Probes and thumbnails
+// are real, so loaded tasks carry real media.
+class HoldingRunner : public zvtest::DrivenRunner
+{
+public:
+    QList<qint64> cancelled;
+
+    void cancel(qint64 sessionId) override
+    {
+        cancelled << sessionId;
+        finish(sessionId, FFmpegOutcome::Cancelled);
+    }
+    bool executeToFile(const QStringList &arguments, const QString &outputPath) override
+    {
+        return m_real.executeToFile(arguments, outputPath);
+    }
+    std::optional<MediaInformation> probe(const QStringList &arguments) override
+    {
+        return m_real.probe(arguments);
+    }
+
+private:
+    ProcessFFmpegRunner m_real;
+};
+
+qsizetype countOf(const QList<ZVTask> &tasks, ZVTaskStatus status)
+{
+    return std::count_if(tasks.cbegin(), tasks.cend(), [status](const ZVTask &task) {
+        return task.status == status;
+    });
+}
+
+QList<ZVTaskStatus> statusesOf(const QList<ZVTask> &tasks)
+{
+    QList<ZVTaskStatus> statuses;
+    for (const ZVTask &task : tasks)
+        statuses << task.status;
+    return statuses;
+}
+
+void writePartial(const std::optional<QUrl> &url)
+{
+    QVERIFY(url);
+    QFile file(url->toLocalFile());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("partial");
+}
+
+} // namespace
+
+class tst_BulkActions : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_video;
+    QString m_audio;
+    std::shared_ptr<HoldingRunner> m_runner;
+    std::unique_ptr<zvtest::MainScreenBench> m_bench;
+    MainViewController *m_main = nullptr;
+    ConvertVideoViewController *m_convert = nullptr;
+    CompressVideoViewController *m_compress = nullptr;
+    ConvertAudioViewController *m_convertAudio = nullptr;
+    MergeVideoViewController *m_merge = nullptr;
+    int m_copies = 0;
+
+    ZVConverterManager &engine() { return ZVConverterManager::shared(); }
+
+    TaskViewController *screenOf(ZVTaskType type)
+    {
+        return dynamic_cast<TaskViewController *>(m_main->taskScreen(type));
+    }
+
+    // Loads count copies of the page's clip (each under its own name) into the page's list.
+    void load(ZVTaskType type, int count)
+    {
+        const bool audio = type == ZVTaskType::ConvertAudio;
+        QStringList paths;
+        for (int i = 0; i < count; ++i) {
+            const QString path = m_dir.filePath(
+                    QStringLiteral("in/%1.%2").arg(++m_copies).arg(audio ? "wav" : "mp4"));
+            QVERIFY(QFile::copy(audio ? m_audio : m_video, path));
+            paths << path;
+        }
+        zvtest::loadFiles(screenOf(type), paths);
+    }
+
+    void showPage(ZVTaskType type)
+    {
+        m_main->selectMenuRow(MainViewController::rowOfTaskType(type));
+        QCOMPARE(m_main->currentTaskType(), type);
+    }
+
+    void setSelected(ZVTaskType type, qsizetype index, bool on)
+    {
+        QCheckBox *box = screenOf(type)->rowView(index)->selectTaskBtn();
+        if (box->isChecked() != on)
+            box->click();
+    }
+
+    // Starts every task of the page with its Start All: as many run as the pool allows.
+    void startAll(ZVTaskType type)
+    {
+        showPage(type);
+        QTest::mouseClick(m_main->selectAllBtn(), Qt::LeftButton);
+        QCOMPARE(screenOf(type)->selectedTaskCount(), screenOf(type)->taskCount());
+        QTest::mouseClick(m_main->startAllBtn(), Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(QDir().mkpath(m_dir.filePath("in")) && QDir().mkpath(m_dir.filePath("out")));
+        m_video = zvtest::makeVideo(m_dir.filePath("clip.mp4"));
+        m_audio = zvtest::makeAudio(m_dir.filePath("tone.wav"));
+        QVERIFY(!m_video.isEmpty() && !m_audio.isEmpty());
+        ZVBookMarkCacher::shared().addBookmarks({QUrl::fromLocalFile(m_dir.path())});
+        ZVSettings::setDefaultTargetFolder(m_dir.filePath("out"));
+    }
+
+    void init()
+    {
+        m_runner = std::make_shared<HoldingRunner>();
+        engine().setFFmpegRunner(m_runner);
+        ZVSettings::setDefaultMaximumRunningVideoTasks(2);
+        ZVSettings::setDefaultMaximumRunningAudioTasks(5);
+
+        m_bench = std::make_unique<zvtest::MainScreenBench>();
+        m_main = m_bench->main;
+        m_convert = m_bench->convert;
+        m_compress = m_bench->compress;
+        m_convertAudio = m_bench->convertAudio;
+        m_merge = m_bench->merge;
+    }
+
+    void cleanup() { m_bench.reset(); }
+
+    void startAllKeepsToThePoolLimit_data()
+    {
+        QTest::addColumn<ZVTaskType>("type");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("running");
+        QTest::addColumn<int>("selectedReady");
+        QTest::addColumn<int>("runningAfter");
+        QTest::addColumn<int>("waitingAfter");
+
+        QTest::newRow("video, default limit") << ZVTaskType::ConvertVideo << 2 << 0 << 5 << 2 << 3;
+        QTest::newRow("video, room for all") << ZVTaskType::ConvertVideo << 4 << 1 << 2 << 3 << 0;
+        QTest::newRow("video pool full") << ZVTaskType::CompressVideo << 2 << 2 << 2 << 2 << 2;
+        QTest::newRow("audio, default limit") << ZVTaskType::ConvertAudio << 5 << 3 << 4 << 5 << 2;
+        QTest::newRow("limit below what runs") << ZVTaskType::ConvertAudio << 1 << 2 << 1 << 2 << 1;
+    }
+
+    void startAllKeepsToThePoolLimit()
+    {
+        QFETCH(ZVTaskType, type);
+        QFETCH(int, limit);
+        QFETCH(int, running);
+        QFETCH(int, selectedReady);
+        QFETCH(int, runningAfter);
+        QFETCH(int, waitingAfter);
+        if (type == ZVTaskType::ConvertAudio)
+            ZVSettings::setDefaultMaximumRunningAudioTasks(limit);
+        else
+            ZVSettings::setDefaultMaximumRunningVideoTasks(limit);
+
+        // Below the selected Ready tasks: the running ones (unselected), and a selected task in
+        // each status that Start All leaves alone.
+        const QList<ZVTaskStatus> others{ZVTaskStatus::Completed,
+                                         ZVTaskStatus::Failed,
+                                         ZVTaskStatus::Previewing,
+                                         ZVTaskStatus::Waiting};
+        load(type, running + int(others.size()) + selectedReady);
+        QList<ZVTask> &tasks = screenOf(type)->tasks();
+        showPage(type);
+        for (qsizetype i = 0; i < tasks.size(); ++i) {
+            if (i < selectedReady) {
+                setSelected(type, i, true);
+            } else if (i < selectedReady + others.size()) {
+                tasks[i].status = others.at(i - selectedReady);
+                setSelected(type, i, true);
+            } else {
+                tasks[i].status = ZVTaskStatus::Running;
+                tasks[i].ffmpegSessionId = 90000 + i;
+            }
+        }
+        screenOf(type)->reloadTable();
+
+        QTest::mouseClick(m_main->startAllBtn(), Qt::LeftButton);
+
+        QCOMPARE(countOf(tasks, ZVTaskStatus::Running), runningAfter);
+        QCOMPARE(countOf(tasks.mid(0, selectedReady), ZVTaskStatus::Waiting), waitingAfter);
+        QCOMPARE(m_runner->commands.size(), runningAfter - running);
+        // The first ones in list order run; the others keep their status.
+        const qsizetype started = runningAfter - running;
+        for (qsizetype i = 0; i < selectedReady; ++i)
+            QCOMPARE(tasks.at(i).status,
+                     i < started ? ZVTaskStatus::Running : ZVTaskStatus::Waiting);
+        for (qsizetype i = 0; i < others.size(); ++i)
+            QCOMPARE(tasks.at(selectedReady + i).status, others.at(i));
+    }
+
+    void aStoppedVideoTaskStartsWaitingConversionsBeforeCompressions()
+    {
+        load(ZVTaskType::CompressVideo, 3);
+        load(ZVTaskType::ConvertVideo, 2);
+        const QList<ZVTask> &compress = m_compress->tasks();
+        const QList<ZVTask> &convert = m_convert->tasks();
+        startAll(ZVTaskType::CompressVideo);
+        startAll(ZVTaskType::ConvertVideo);
+        QCOMPARE(statusesOf(compress),
+                 (QList{ZVTaskStatus::Running, ZVTaskStatus::Running, ZVTaskStatus::Waiting}));
+        QCOMPARE(statusesOf(convert), (QList{ZVTaskStatus::Waiting, ZVTaskStatus::Waiting}));
+
+        // A compression ends: the first waiting conversion takes its place.
+        m_runner->finish(compress.at(0).ffmpegSessionId, FFmpegOutcome::Success);
+        QCOMPARE(compress.at(0).status, ZVTaskStatus::Completed);
+        QCOMPARE(statusesOf(convert), (QList{ZVTaskStatus::Running, ZVTaskStatus::Waiting}));
+        QCOMPARE(compress.at(2).status, ZVTaskStatus::Waiting);
+
+        // A conversion fails: the next conversion, still not the waiting compression.
+        m_runner->finish(convert.at(0).ffmpegSessionId, FFmpegOutcome::Error);
+        QCOMPARE(statusesOf(convert), (QList{ZVTaskStatus::Failed, ZVTaskStatus::Running}));
+        QCOMPARE(compress.at(2).status, ZVTaskStatus::Waiting);
+
+        // With no conversion waiting, the compression comes next.
+        m_runner->finish(convert.at(1).ffmpegSessionId, FFmpegOutcome::Success);
+        QCOMPARE(compress.at(2).status, ZVTaskStatus::Running);
+        QCOMPARE(ComUtil::runningVideoTaskCount(engine()), 2);
+    }
+
+    void deleteAllAsksEndsTheRunningTasksAndFreesTheirPlaces()
+    {
+        load(ZVTaskType::ConvertVideo, 5);
+        QList<ZVTask> &tasks = m_convert->tasks();
+        startAll(ZVTaskType::ConvertVideo);
+        QCOMPARE(statusesOf(tasks).mid(0, 2),
+                 (QList{ZVTaskStatus::Running, ZVTaskStatus::Running}));
+        // Only the two running tasks stay selected.
+        for (qsizetype i = 2; i < tasks.size(); ++i)
+            setSelected(ZVTaskType::ConvertVideo, i, false);
+        const ZVTask first = tasks.at(0);
+        const ZVTask second = tasks.at(1);
+        const QStringList waiting{tasks.at(2).id, tasks.at(3).id, tasks.at(4).id};
+        writePartial(first.targetUrl);
+        writePartial(second.targetUrl);
+
+        {
+            zvtest::AlertAnswerer no(1);
+            QTest::mouseClick(m_main->deleteAllBtn(), Qt::LeftButton);
+            QCOMPARE(no.texts, QStringList{qtTrId("Alert.Task.Title.DeleteRunningTask")});
+        }
+        QCOMPARE(tasks.size(), 5);
+        QVERIFY(m_runner->cancelled.isEmpty());
+
+        // While the question is open the first task's session ends by itself: its output is a
+        // finished file now, and the queue has given its place to the first waiting task.
+        QTimer::singleShot(0, m_main, [this, first] {
+            m_runner->finish(first.ffmpegSessionId, FFmpegOutcome::Success);
+        });
+        {
+            zvtest::AlertAnswerer yes(0);
+            QTest::mouseClick(m_main->deleteAllBtn(), Qt::LeftButton);
+            QCOMPARE(yes.texts.size(), 1);
+        }
+        QCOMPARE(m_runner->cancelled, QList<qint64>{second.ffmpegSessionId});
+        QVERIFY(QFileInfo::exists(first.targetUrl->toLocalFile()));
+        QVERIFY(!QFileInfo::exists(second.targetUrl->toLocalFile()));
+        QCOMPARE(tasks.size(), 3);
+        for (qsizetype i = 0; i < 3; ++i)
+            QCOMPARE(tasks.at(i).id, waiting.at(i));
+        QCOMPARE(statusesOf(tasks),
+                 (QList{ZVTaskStatus::Running, ZVTaskStatus::Running, ZVTaskStatus::Waiting}));
+        QVERIFY(engine().selectedConvertVideoTasks.isEmpty());
+        QCOMPARE(m_convert->table()->numberOfRows(), 3);
+    }
+
+    void deleteAllWithoutRunningTasksAsksNothing()
+    {
+        load(ZVTaskType::ConvertAudio, 3);
+        QList<ZVTask> &tasks = m_convertAudio->tasks();
+        showPage(ZVTaskType::ConvertAudio);
+        // A preview is no running task: it goes without a question.
+        tasks[0].status = ZVTaskStatus::Previewing;
+        tasks[0].ffmpegSessionId = 777;
+        setSelected(ZVTaskType::ConvertAudio, 0, true);
+        setSelected(ZVTaskType::ConvertAudio, 2, true);
+        const QString kept = tasks.at(1).id;
+
+        zvtest::AlertAnswerer answerer(0);
+        QTest::mouseClick(m_main->deleteAllBtn(), Qt::LeftButton);
+        QVERIFY(answerer.texts.isEmpty());
+        QCOMPARE(tasks.size(), 1);
+        QCOMPARE(tasks.at(0).id, kept);
+        QVERIFY(m_runner->cancelled.isEmpty());
+        QCOMPARE(m_main->selectLabel()->text(), qtTrId("MainUI.SelectAllLabel.Title"));
+    }
+
+    void deleteAllStopsAMergeBeforeItsPartsGo()
+    {
+        load(ZVTaskType::MergeVideo, 2);
+        showPage(ZVTaskType::MergeVideo);
+        QTest::mouseClick(m_main->startAllBtn(), Qt::LeftButton);
+        QVERIFY(m_merge->isMerging());
+        const ZVTask part = m_merge->tasks().at(0);
+        writePartial(part.targetUrl);
+
+        zvtest::AlertAnswerer yes(0);
+        QTest::mouseClick(m_main->deleteAllBtn(), Qt::LeftButton);
+        QCOMPARE(yes.texts.size(), 1);
+        QVERIFY(!m_merge->isMerging());
+        QVERIFY(m_merge->tasks().isEmpty());
+        QCOMPARE(m_runner->cancelled, QList<qint64>{part.ffmpegSessionId});
+        QVERIFY(!QFileInfo::exists(part.targetUrl->toLocalFile()));
+        QVERIFY(m_main->cancelAllBtn()->isHidden());
+        QVERIFY(m_main->addFileBtn()->isEnabled());
+    }
+
+    void startAllRunsTheQueueToTheEndWithRealSessions()
+    {
+        engine().setFFmpegRunner(std::make_shared<ProcessFFmpegRunner>());
+        ZVSettings::setDefaultMaximumRunningVideoTasks(1);
+        const QString out = m_dir.filePath("real");
+        QVERIFY(QDir().mkpath(out));
+        ZVSettings::setDefaultTargetFolder(out);
+        load(ZVTaskType::ConvertVideo, 3);
+        const QList<ZVTask> &tasks = m_convert->tasks();
+
+        startAll(ZVTaskType::ConvertVideo);
+        qsizetype mostRunning = 0;
+        QVERIFY(QTest::qWaitFor(
+                [&] {
+                    mostRunning = std::max(mostRunning, countOf(tasks, ZVTaskStatus::Running));
+                    return countOf(tasks, ZVTaskStatus::Completed) == 3;
+                },
+                120000));
+        ZVSettings::setDefaultTargetFolder(m_dir.filePath("out"));
+        QCOMPARE(mostRunning, 1);
+        for (const ZVTask &task : tasks) {
+            QVERIFY(task.targetUrl);
+            QVERIFY(zvtest::probeDuration(task.targetUrl->toLocalFile()) > 0.5);
+        }
+        QCOMPARE(QDir(out).entryList(QDir::Files).size(), 3);
+    }
+};
+
+ZV_TEST_MAIN(tst_BulkActions)
+#include "tst_BulkActions.moc"

@@ -33,7 +33,8 @@ int showAlert(const QString &messageText,
               const std::optional<QString> &secondButtonTitle,
               const std::function<void(int)> &completion,
               AlertStyle style,
-              QWidget *parent)
+              QWidget *parent,
+              AlertEscape escape)
 {
     QMessageBox box(parent);
     box.setWindowModality(Qt::ApplicationModal);
@@ -47,15 +48,28 @@ int showAlert(const QString &messageText,
 
     QPushButton *first
             = box.addButton(literalButtonTitle(firstButtonTitle), QMessageBox::AcceptRole);
+    const bool dismissible = escape == AlertEscape::Dismisses;
     QPushButton *second = nullptr;
     if (secondButtonTitle)
-        second = box.addButton(literalButtonTitle(*secondButtonTitle), QMessageBox::RejectRole);
+        second = box.addButton(literalButtonTitle(*secondButtonTitle),
+                               dismissible ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
     box.setDefaultButton(first);
-    box.setEscapeButton(second ? second : first);
+    QPushButton *dismiss = nullptr;
+    if (dismissible) {
+        // Escape or closing the window picks neither action.
+        dismiss = box.addButton(QMessageBox::Cancel);
+        dismiss->hide();
+        box.setEscapeButton(dismiss);
+    } else {
+        box.setEscapeButton(second ? second : first);
+    }
 
     box.exec();
-    const int response = (second && box.clickedButton() == second) ? kAlertSecondButtonReturn
-                                                                   : kAlertFirstButtonReturn;
+    int response = kAlertFirstButtonReturn;
+    if (dismiss && box.clickedButton() == dismiss)
+        response = kAlertDismissedReturn;
+    else if (second && box.clickedButton() == second)
+        response = kAlertSecondButtonReturn;
     if (completion)
         completion(response);
     return response;

@@ -11,6 +11,10 @@ enum class AlertStyle { Warning = 0, Informational = 1, Critical = 2 };
 
 constexpr int kAlertFirstButtonReturn = 1000;
 constexpr int kAlertSecondButtonReturn = 1001;
+// The answer of a question whose two buttons are both actions, when it is closed with Escape.
+constexpr int kAlertDismissedReturn = 0;
+
+enum class AlertEscape { AnswersSecondButton, Dismisses };
 
 // Shows a modal alert and returns once the user has answered: the first button (the default)
 // answers 1000, the second (also the Escape answer) 1001. Every text shows as plain text. The
@@ -21,4 +25,5 @@ int showAlert(const QString &messageText,
               const std::optional<QString> &secondButtonTitle = std::nullopt,
               const std::function<void(int)> &completion = {},
               AlertStyle style = AlertStyle::Warning,
-              QWidget *parent = nullptr);
+              QWidget *parent = nullptr,
+              AlertEscape escape = AlertEscape::AnswersSecondButton);

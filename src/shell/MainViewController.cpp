@@ -426,7 +426,8 @@ void MainViewController::openFiles(const QList<QUrl> &urls)
                                        qtTrId("LeftMenu.Main.Title.CompressVideo"),
                                        {},
                                        AlertStyle::Informational,
-                                       window());
+                                       window(),
+                                       AlertEscape::Dismisses);
         dispatchOpenedVideos(response, videos);
         return;
     }

@@ -202,6 +202,41 @@ private slots:
                            QStringLiteral("No")),
                  1001);
     }
+
+    void escapePicksNeitherOfTwoActions()
+    {
+        int buttonsShown = 0;
+        QTimer::singleShot(0, qApp, [&buttonsShown] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            for (QAbstractButton *button : box->buttons())
+                buttonsShown += button->isVisible() ? 1 : 0;
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QCOMPARE(showAlert(QStringLiteral("Which page?"),
+                           QString(),
+                           QStringLiteral("Convert"),
+                           QStringLiteral("Compress"),
+                           {},
+                           AlertStyle::Informational,
+                           nullptr,
+                           AlertEscape::Dismisses),
+                 kAlertDismissedReturn);
+        QCOMPARE(buttonsShown, 2);
+
+        QTimer::singleShot(0, qApp, [] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            box->buttons().at(1)->click();
+        });
+        QCOMPARE(showAlert(QStringLiteral("Which page?"),
+                           QString(),
+                           QStringLiteral("Convert"),
+                           QStringLiteral("Compress"),
+                           {},
+                           AlertStyle::Informational,
+                           nullptr,
+                           AlertEscape::Dismisses),
+                 kAlertSecondButtonReturn);
+    }
 };
 
 ZV_TEST_MAIN(tst_MessageHUD)

@@ -23,12 +23,18 @@ public:
                 return;
             texts.append(box->text());
             informativeTexts.append(box->informativeText());
+            // The buttons the user sees, in order.
+            QList<QAbstractButton *> shown;
             QStringList titles;
-            for (QAbstractButton *button : box->buttons())
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->isHidden())
+                    continue;
+                shown.append(button);
                 titles.append(button->text());
+            }
             buttonTitles.append(titles);
             icons.append(box->icon());
-            QTest::mouseClick(box->buttons().at(buttonIndex), Qt::LeftButton);
+            QTest::mouseClick(shown.at(buttonIndex), Qt::LeftButton);
         });
         m_timer.start(10);
     }

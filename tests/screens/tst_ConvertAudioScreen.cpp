@@ -408,14 +408,8 @@ private slots:
     {
         QFETCH(bool, finishedMeanwhile);
         const QString output = m_dir->filePath("out/partial.mp3");
-        zvtest::deleteRunningTaskAfterListChange(m_screen, output, finishedMeanwhile);
-
-        QCOMPARE(tasks().size(), 1);
-        QCOMPARE(tasks().at(0).id, QStringLiteral("other"));
-        QCOMPARE(m_screen->table()->numberOfRows(), 1);
-        // A finished output is the user's result; only a cancelled run's partial output goes.
-        QCOMPARE(QFile::exists(output), finishedMeanwhile);
-        QCOMPARE(m_main.finished, finishedMeanwhile ? 0 : 1);
+        zvtest::deleteRunningTaskAfterListChange(
+                m_screen, output, finishedMeanwhile, m_main.finished);
     }
 
     void estimatedSize_data()

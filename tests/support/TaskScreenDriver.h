@@ -167,9 +167,14 @@ inline bool dropFiles(QWidget *zone, const QStringList &paths)
 // question: a loaded task ("other") lands on top and, when finishedMeanwhile, the session ends.
 // The task ("running") runs a session no runner knows into a partial output written at
 // outputPath. The question is answered with its first button.
+// Deletes a running task whose row is answered only after another task was inserted above it
+// (and, when asked, after the task finished meanwhile), then checks that the delete found the
+// right task by id and removed a partial output only for a run it really cancelled.
+// finishReports counts the screen's taskDidFinish reports.
 inline void deleteRunningTaskAfterListChange(TaskViewController *screen,
                                              const QString &outputPath,
-                                             bool finishedMeanwhile)
+                                             bool finishedMeanwhile,
+                                             const int &finishReports)
 {
     QFile file(outputPath);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -201,7 +206,15 @@ inline void deleteRunningTaskAfterListChange(TaskViewController *screen,
         QVERIFY(box);
         box->buttons().first()->click();
     });
+    const int reportsBefore = finishReports;
     QTest::mouseClick(screen->rowView(0)->deleteBtn(), Qt::LeftButton);
+
+    QCOMPARE(tasks.size(), 1);
+    QCOMPARE(tasks.at(0).id, QStringLiteral("other"));
+    QCOMPARE(screen->table()->numberOfRows(), 1);
+    // A finished output is the user's result; only a cancelled run's partial output goes.
+    QCOMPARE(QFile::exists(outputPath), finishedMeanwhile);
+    QCOMPARE(finishReports - reportsBefore, finishedMeanwhile ? 0 : 1);
 }
 
 } // namespace zvtest

@@ -100,10 +100,7 @@ private slots:
         m_launcher = zvtest::PlayerLauncher();
         m_log.emplace(m_dir->filePath("events.jsonl"));
         m_screen = new CompressVideoViewController;
-        m_screen->resize(1000, 700);
-        m_screen->show();
-        m_screen->setGlobalTaskDelegate(&m_main);
-        m_main.screen = m_screen;
+        zvtest::showScreen(m_screen, m_main);
     }
 
     void cleanup()

@@ -113,10 +113,7 @@ private slots:
         m_main = zvtest::MainScreenStandIn();
         m_main.runsQueue = true;
         m_screen = new ConvertAudioViewController;
-        m_screen->resize(1000, 700);
-        m_screen->show();
-        m_screen->setGlobalTaskDelegate(&m_main);
-        m_main.screen = m_screen;
+        zvtest::showScreen(m_screen, m_main);
         m_chooser = std::make_shared<zvtest::AnsweringChooser>();
         m_screen->setFileChooser(m_chooser);
     }

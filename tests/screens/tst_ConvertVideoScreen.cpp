@@ -87,10 +87,7 @@ private slots:
         m_launcher.launched.clear();
         m_launcher.revealed.clear();
         m_screen = new ConvertVideoViewController;
-        m_screen->resize(1000, 700);
-        m_screen->show();
-        m_screen->setGlobalTaskDelegate(&m_main);
-        m_main.screen = m_screen;
+        zvtest::showScreen(m_screen, m_main);
         m_chooser = std::make_shared<zvtest::AnsweringChooser>();
         m_screen->setFileChooser(m_chooser);
     }

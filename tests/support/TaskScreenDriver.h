@@ -93,6 +93,15 @@ public:
     }
 };
 
+// Shows a screen under test the size of a page, reporting to the main-screen stand-in.
+inline void showScreen(TaskViewController *screen, MainScreenStandIn &main)
+{
+    screen->resize(1000, 700);
+    screen->show();
+    screen->setGlobalTaskDelegate(&main);
+    main.screen = screen;
+}
+
 // Cancels every session still running and waits until the runner is idle.
 inline bool endAllSessions()
 {

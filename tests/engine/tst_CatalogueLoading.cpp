@@ -4,6 +4,9 @@
 #include "platform/AppTempFolder.h"
 
 #include <QTemporaryDir>
+#include <QtEndian>
+
+#include <plist/plist.h>
 
 namespace {
 
@@ -50,6 +53,55 @@ QByteArray fixtureCatalogue()
                  + "</dict>");
 }
 
+// A dictionary whose one value is `levels` arrays, each inside the one before.
+QByteArray nestedArraysXml(int levels)
+{
+    return plist("<dict><key>video</key>" + QByteArray("<array>").repeated(levels)
+                 + QByteArray("</array>").repeated(levels) + "</dict>");
+}
+
+QByteArray nestedArraysBinary(int levels)
+{
+    QByteArray objects = "bplist00";
+    QList<quint32> offsets;
+    auto ref = [](quint32 index) {
+        QByteArray bytes(4, '\0');
+        qToBigEndian(index, bytes.data());
+        return bytes;
+    };
+    offsets << quint32(objects.size());
+    objects += '\xD1' + ref(1) + ref(2); // {"video": object 2}
+    offsets << quint32(objects.size());
+    objects += "\x55video";
+    for (int i = 0; i < levels; ++i) {
+        offsets << quint32(objects.size());
+        objects += i + 1 < levels ? '\xA1' + ref(quint32(i + 3)) : QByteArray("\xA0");
+    }
+    const quint64 tableOffset = quint64(objects.size());
+    for (quint32 offset : std::as_const(offsets))
+        objects += ref(offset);
+    QByteArray trailer(32, '\0');
+    trailer[6] = 4; // offset size
+    trailer[7] = 4; // reference size
+    qToBigEndian(quint64(offsets.size()), trailer.data() + 8);
+    qToBigEndian(quint64(0), trailer.data() + 16);
+    qToBigEndian(tableOffset, trailer.data() + 24);
+    return objects + trailer;
+}
+
+QByteArray toBinary(const QByteArray &xml)
+{
+    plist_t root = nullptr;
+    plist_from_xml(xml.constData(), uint32_t(xml.size()), &root);
+    char *bytes = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(root, &bytes, &length);
+    const QByteArray result(bytes, qsizetype(length));
+    free(bytes);
+    plist_free(root);
+    return result;
+}
+
 } // namespace
 
 class tst_CatalogueLoading : public QObject
@@ -88,6 +140,9 @@ private slots:
         QTest::newRow("group list of numbers")
                 << QByteArray(fixtureCatalogue()).replace("<string>OnlySocial</string></array>",
                                                           "<integer>1</integer></array>");
+        // Deep enough to overflow the stack of a recursive parser.
+        QTest::newRow("200000 nested arrays") << nestedArraysXml(200000);
+        QTest::newRow("200000 nested arrays, binary") << nestedArraysBinary(200000);
     }
     void damagedCataloguesGiveTheEmptyCatalogue()
     {
@@ -115,6 +170,16 @@ private slots:
         QCOMPARE(engine.formatTemplateDict.value(QStringLiteral("Shared")).first().id,
                  QStringLiteral("9"));
         QVERIFY(!engine.formatTemplateDict.contains(QStringLiteral("OnlySocial")));
+    }
+
+    void binaryCatalogueLoadsLikeXml()
+    {
+        // The check on nesting leaves the shallow binary form alone, shared objects included.
+        ZVConverterManager engine(write(QStringLiteral("ok.bplist"), toBinary(fixtureCatalogue())));
+        QCOMPARE(engine.videoFormatGroupList, QStringList({"Shared", "MP4"}));
+        QCOMPARE(engine.formatTemplateDict.value(QStringLiteral("Shared")).first().id,
+                 QStringLiteral("9"));
+        QVERIFY(engine.findFormat(QStringLiteral("MP4"), QStringLiteral("1")));
     }
 
     void findFormatPrecedence()

@@ -1,5 +1,8 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/Console.h"
+
+#include <QFileInfo>
 #include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -108,8 +111,8 @@ bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
 
 QSettings::Format SettingsStore::jsonFormat()
 {
-    static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("json"),
-                                                                      readJson, writeJson);
+    static const QSettings::Format format
+            = QSettings::registerFormat(QStringLiteral("json"), readJson, writeJson);
     return format;
 }
 
@@ -120,50 +123,74 @@ SettingsStore &SettingsStore::shared()
 }
 
 SettingsStore::SettingsStore()
-    : m_settings(jsonFormat(), QSettings::UserScope, QStringLiteral("Zorvane"),
-                 QStringLiteral("Zorvane"))
+    : m_settings(open())
 {}
+
+std::unique_ptr<QSettings> SettingsStore::open()
+{
+    auto make = [] {
+        return std::make_unique<QSettings>(jsonFormat(),
+                                           QSettings::UserScope,
+                                           QStringLiteral("Zorvane"),
+                                           QStringLiteral("Zorvane"));
+    };
+    std::unique_ptr<QSettings> settings = make();
+    const QString path = settings->fileName();
+    const QFileInfo file(path);
+    if (settings->status() == QSettings::NoError || !file.exists()
+        || (settings->status() != QSettings::FormatError && file.isReadable()))
+        return settings;
+    // The first write would replace the file with defaults; keep the user's copy first.
+    settings.reset();
+    const QString aside = path + QStringLiteral(".broken");
+    QFile::remove(aside);
+    if (QFile::rename(path, aside))
+        Console::line(QStringLiteral("Settings file could not be read, kept as: "), aside);
+    else
+        Console::line(QStringLiteral("Settings file could not be read nor kept aside: "), path);
+    return make();
+}
 
 QVariant SettingsStore::value(const QString &key) const
 {
     QMutexLocker lock(&m_mutex);
-    return m_settings.value(key);
+    return m_settings->value(key);
 }
 
 bool SettingsStore::contains(const QString &key) const
 {
     QMutexLocker lock(&m_mutex);
-    return m_settings.contains(key);
+    return m_settings->contains(key);
 }
 
 void SettingsStore::setValue(const QString &key, const QVariant &value)
 {
     QMutexLocker lock(&m_mutex);
-    m_settings.setValue(key, value);
-    m_settings.sync();
+    m_settings->setValue(key, value);
+    m_settings->sync();
 }
 
 void SettingsStore::remove(const QString &key)
 {
     QMutexLocker lock(&m_mutex);
-    m_settings.remove(key);
-    m_settings.sync();
+    m_settings->remove(key);
+    m_settings->sync();
 }
 
 void SettingsStore::setValueUnsynced(const QString &key, const QVariant &value)
 {
     QMutexLocker lock(&m_mutex);
-    m_settings.setValue(key, value);
+    m_settings->setValue(key, value);
 }
 
 void SettingsStore::sync()
 {
     QMutexLocker lock(&m_mutex);
-    m_settings.sync();
+    m_settings->sync();
 }
 
 QString SettingsStore::fileName() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_settings.fileName();
+    return m_settings->fileName();
 }

@@ -4,9 +4,12 @@
 #include <QSettings>
 #include <QVariant>
 
+#include <memory>
+
 // The user defaults: one QSettings in a JSON file (~/.config/Zorvane/Zorvane.json) that keeps
 // the kind of every value across restarts (integers stay integers, Booleans stay Booleans).
-// Every write is synced to disk before it returns. Safe to use from any thread.
+// Every write is synced to disk before it returns. Safe to use from any thread. A file that cannot
+// be read is kept beside the new one as "Zorvane.json.broken", so that nothing is lost silently.
 class SettingsStore
 {
 public:
@@ -25,6 +28,8 @@ public:
 
 private:
     SettingsStore();
+    static std::unique_ptr<QSettings> open();
+
     mutable QMutex m_mutex;
-    QSettings m_settings;
+    std::unique_ptr<QSettings> m_settings;
 };

@@ -37,6 +37,8 @@ int runChild(const QString &scenario)
         SettingsStore::shared().setValue(SettingsKey::DefaultMaximumRunningAudioTasks,
                                          QStringLiteral("3"));
     }
+    if (scenario == QLatin1String("write after a broken file"))
+        ZVSettings::setDefaultAudioFormat(QStringLiteral("FLAC-1"));
     // Leave without any clean-up: what was written must already be on disk.
     std::_Exit(0);
 }
@@ -100,6 +102,64 @@ private slots:
         QCOMPARE(ZVSettings::defaultPreviewDuration(), 30);
         SettingsStore::shared().setValue(SettingsKey::DefaultAudioFormat, 7);
         QCOMPARE(ZVSettings::defaultAudioFormat(), QStringLiteral("MP3-0"));
+    }
+
+    void countsAndLengthsReadWithinTheirRange_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<qint64>("read");
+        const QString video = SettingsKey::DefaultMaximumRunningVideoTasks;
+        const QString audio = SettingsKey::DefaultMaximumRunningAudioTasks;
+        const QString preview = SettingsKey::DefaultPreviewDuration;
+        QTest::newRow("video 0") << video << qint64(0) << qint64(1);
+        QTest::newRow("video -1") << video << qint64(-1) << qint64(1);
+        QTest::newRow("video 5") << video << qint64(5) << qint64(5);
+        QTest::newRow("video 6") << video << qint64(6) << qint64(5);
+        QTest::newRow("audio 0") << audio << qint64(0) << qint64(1);
+        QTest::newRow("audio 10") << audio << qint64(10) << qint64(10);
+        QTest::newRow("audio huge") << audio << std::numeric_limits<qint64>::max() << qint64(10);
+        QTest::newRow("preview -30") << preview << qint64(-30) << qint64(10);
+        QTest::newRow("preview 9") << preview << qint64(9) << qint64(10);
+        QTest::newRow("preview 300") << preview << qint64(300) << qint64(300);
+        QTest::newRow("preview 301") << preview << qint64(301) << qint64(300);
+    }
+    void countsAndLengthsReadWithinTheirRange()
+    {
+        QFETCH(QString, key);
+        QFETCH(qint64, stored);
+        QFETCH(qint64, read);
+        SettingsStore::shared().setValue(key, QVariant::fromValue(stored));
+        const qint64 value = key == SettingsKey::DefaultMaximumRunningVideoTasks
+                                     ? ZVSettings::defaultMaximumRunningVideoTasks()
+                             : key == SettingsKey::DefaultMaximumRunningAudioTasks
+                                     ? ZVSettings::defaultMaximumRunningAudioTasks()
+                                     : ZVSettings::defaultPreviewDuration();
+        QCOMPARE(value, read);
+        SettingsStore::shared().remove(key);
+    }
+
+    void anUnreadableFileIsKeptAsideBeforeANewOneIsWritten()
+    {
+        const QString path = SettingsStore::shared().fileName();
+        const QByteArray damaged = "{\"DefaultTargetFolder\": \"/media/films\", \"keepTi";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+        file.close();
+
+        writeInChildProcess(QStringLiteral("write after a broken file"));
+
+        QFile broken(path + QStringLiteral(".broken"));
+        QCOMPARE(QFileInfo(broken).fileName(), QStringLiteral("Zorvane.json.broken"));
+        QVERIFY(broken.open(QIODevice::ReadOnly));
+        QCOMPARE(broken.readAll(), damaged);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject fresh = QJsonDocument::fromJson(file.readAll()).object();
+        QCOMPARE(fresh.value(SettingsKey::DefaultAudioFormat).toString(), QStringLiteral("FLAC-1"));
+        QVERIFY(!fresh.contains(SettingsKey::DefaultTargetFolder));
+        SettingsStore::shared().sync();
+        SettingsStore::shared().remove(SettingsKey::DefaultAudioFormat);
     }
 
     void writeStringWithNothingRemovesTheKey()

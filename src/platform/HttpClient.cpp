@@ -1,5 +1,7 @@
 #include "platform/HttpClient.h"
 
+#include "platform/Console.h"
+
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +12,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -85,10 +88,20 @@ void HttpClient::send(QNetworkRequest request,
                       Completion completion)
 {
     QPointer<const QObject> target = context ? context : this;
+    QString refusal;
     if (!isAllowedUrl(request.url())) {
+        refusal = QStringLiteral("Refused to contact a server that is not https: %1")
+                          .arg(request.url().toDisplayString());
+    } else if (isUnconfiguredUrl(request.url())) {
+        refusal = QStringLiteral("No server is configured for %1").arg(request.url().host());
+        static bool told = false;
+        if (!std::exchange(told, true))
+            Console::line(
+                    QStringLiteral("Online features are off: no server address is configured"));
+    }
+    if (!refusal.isEmpty()) {
         HttpReply refused;
-        refused.errorText = QStringLiteral("Refused to contact a server that is not https: %1")
-                                    .arg(request.url().toDisplayString());
+        refused.errorText = refusal;
         QTimer::singleShot(0, this, [target, refused, completion = std::move(completion)] {
             if (target)
                 completion(refused);
@@ -104,7 +117,7 @@ void HttpClient::send(QNetworkRequest request,
             = method == "POST" ? m_manager->post(request, body) : m_manager->get(request);
     // A redirect may not leave https (or loopback) behind.
     connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &to) {
-        if (isAllowedUrl(to))
+        if (isAllowedUrl(to) && !isUnconfiguredUrl(to))
             emit reply->redirectAllowed();
         else {
             reply->setProperty(kRefusedRedirect, to.toDisplayString());
@@ -119,6 +132,13 @@ void HttpClient::send(QNetworkRequest request,
                 if (target)
                     completion(replyOf(reply));
             });
+}
+
+bool HttpClient::isUnconfiguredUrl(const QUrl &url)
+{
+    const QString host = url.host().toLower();
+    return host == QLatin1String("zorvane.example")
+           || host.endsWith(QLatin1String(".zorvane.example"));
 }
 
 bool HttpClient::isAllowedUrl(const QUrl &url)

@@ -28,8 +28,10 @@ struct HttpReply
 using HttpFields = QList<QPair<QString, QString>>;
 
 // Requests to our servers: https only (plain http only for loopback addresses, for tests), with
-// certificate checks on, a 30-second transfer limit and no caching. Lives on the main thread;
-// every completion runs there, after the call has returned, also when the request was refused.
+// certificate checks on, a 30-second transfer limit and no caching. An address on the reserved
+// domain "zorvane.example" means the server is not configured: no request and no name look-up is
+// made. Lives on the main thread; every completion runs there, after the call has returned, also
+// when the request was refused.
 class HttpClient : public QObject
 {
     Q_OBJECT
@@ -53,6 +55,8 @@ public:
                   Completion completion);
 
     static bool isAllowedUrl(const QUrl &url);
+    // On the reserved domain of the built-in defaults.
+    static bool isUnconfiguredUrl(const QUrl &url);
     // "name=value&..." with every byte outside the unreserved set percent-encoded ("+" as %2B).
     static QByteArray encodeFields(const HttpFields &fields);
     static QUrl withQuery(const QUrl &url, const HttpFields &query);

@@ -153,6 +153,7 @@ private slots:
         QTest::newRow("connection refused") << refusingAddress();
         // Plain http goes nowhere but to this machine.
         QTest::newRow("plain http to another host") << QStringLiteral("http://api.zorvane.example");
+        QTest::newRow("not configured") << QStringLiteral("https://api.zorvane.example");
     }
 
     void transportFailuresAreLoggedAndChangeNothing()

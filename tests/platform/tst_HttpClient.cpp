@@ -1,3 +1,4 @@
+#include "support/ConsoleCapture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestMain.h"
 
@@ -152,6 +153,28 @@ private slots:
         QCOMPARE(reply.statusCode, 0);
         QVERIFY(!reply.errorText.isEmpty());
         QVERIFY(clock.elapsed() < 10000);
+    }
+
+    void theReservedDomainMeansNotConfigured()
+    {
+        zvtest::ConsoleCapture console;
+        HttpClient client;
+        for (const char *address :
+             {"https://api.zorvane.example/homepage/version", "https://zorvane.example/x"}) {
+            const HttpReply reply = roundTrip(
+                    [&](auto done) { client.get(QUrl(QString::fromLatin1(address)), this, done); });
+            QVERIFY(!reply.ok);
+            QCOMPARE(reply.statusCode, 0);
+            QVERIFY2(reply.errorText.contains(QLatin1String("configured")),
+                     qPrintable(reply.errorText));
+        }
+        // No name look-up: a real attempt would fail with a host-not-found error instead.
+        const QStringList lines = console.lines();
+        QCOMPARE(lines.filter(QStringLiteral("no server address is configured")).size(), 1);
+        QVERIFY(!HttpClient::isUnconfiguredUrl(
+                QUrl(QStringLiteral("https://zorvane.example.org/"))));
+        QVERIFY(!HttpClient::isUnconfiguredUrl(
+                QUrl(QStringLiteral("https://notzorvane.example/"))));
     }
 
     void untrustedCertificateIsRefused()

@@ -90,7 +90,8 @@ void ServerConfigManager::handleConfigResponse(const HttpReply &reply, const Com
             completion(error);
         return;
     }
-    Console::line(kLogPrefix + QStringLiteral("Server response: "), jsonText(*reply.json));
+    Console::line(kLogPrefix + QStringLiteral("Server response: "),
+                  Console::excerpt(jsonText(*reply.json)));
 
     const Result decoded = ServerConfigure::fromJson(*reply.json);
     if (const QString *error = std::get_if<QString>(&decoded)) {

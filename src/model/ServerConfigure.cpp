@@ -1,5 +1,7 @@
 #include "model/ServerConfigure.h"
 
+#include "model/VersionOrder.h"
+
 #include <QJsonObject>
 
 std::variant<ServerConfigure, QString> ServerConfigure::fromJson(const QJsonValue &value)
@@ -16,9 +18,11 @@ std::variant<ServerConfigure, QString> ServerConfigure::fromJson(const QJsonValu
     ServerConfigure configure;
     configure.supportVob = supportVob.toBool();
     const QJsonValue version = object.value(QStringLiteral("version"));
-    if (version.isString())
+    if (version.isString()) {
+        if (!VersionOrder::isShortDottedVersion(version.toString()))
+            return QStringLiteral("The configuration document's \"version\" is not a version.");
         configure.version = version.toString();
-    else if (!version.isUndefined() && !version.isNull())
+    } else if (!version.isUndefined() && !version.isNull())
         return QStringLiteral("The configuration document's \"version\" is not a text.");
     return configure;
 }

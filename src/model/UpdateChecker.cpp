@@ -2,6 +2,7 @@
 
 #include "model/ComUtil.h"
 #include "model/ServiceSettings.h"
+#include "model/VersionOrder.h"
 #include "model/ZVDefaults.h"
 #include "model/ZVSettings.h"
 #include "platform/Console.h"
@@ -100,5 +101,9 @@ void UpdateChecker::handleVersionResponse(const HttpReply &reply, const Completi
     const QJsonValue latest = object.value(QStringLiteral("data"))
                                       .toObject()
                                       .value(QStringLiteral("lastest_version"));
-    completion(true, latest.isString() ? std::optional<QString>(latest.toString()) : std::nullopt);
+    // Anything but a short dotted number is no version: it would be shown and stored as one.
+    const QString text = latest.toString();
+    completion(true,
+               VersionOrder::isShortDottedVersion(text) ? std::optional<QString>(text)
+                                                        : std::nullopt);
 }

@@ -1,5 +1,9 @@
 #include "model/VersionOrder.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 namespace {
 
 bool isAsciiDigit(QChar c)
@@ -52,4 +56,17 @@ int VersionOrder::compare(const QString &a, const QString &b)
     if (j < b.size())
         return -1;
     return 0;
+}
+
+bool VersionOrder::isShortDottedVersion(const QString &text)
+{
+    if (text.size() > 39)
+        return false;
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() > 4)
+        return false;
+    return std::all_of(parts.cbegin(), parts.cend(), [](const QString &part) {
+        return !part.isEmpty() && part.size() <= 9
+               && std::all_of(part.cbegin(), part.cend(), isAsciiDigit);
+    });
 }

@@ -9,4 +9,6 @@ class VersionOrder
 public:
     // Negative, zero or positive as a orders before, with or after b.
     static int compare(const QString &a, const QString &b);
+    // A version as servers may send it: one to four dot-separated runs of at most nine digits.
+    static bool isShortDottedVersion(const QString &text);
 };

@@ -6,4 +6,6 @@
 namespace Console {
 void line(const QString &text);
 inline void line(const QString &phrase, const QString &value) { line(phrase + value); }
+// Text from outside (a server's reply) cut to its first maxChars characters, marked when cut.
+QString excerpt(const QString &text, qsizetype maxChars = 200);
 } // namespace Console

@@ -17,6 +17,7 @@
 namespace {
 
 const char *const kRefusedRedirect = "zvRefusedRedirect";
+const char *const kAbortReason = "zvAbortReason";
 
 bool isLoopbackHost(const QString &host)
 {
@@ -30,13 +31,17 @@ HttpReply replyOf(QNetworkReply *reply)
 {
     HttpReply result;
     result.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.body = reply->isOpen() ? reply->readAll() : QByteArray();
+    result.body = reply->isOpen() && reply->property(kAbortReason).isNull() ? reply->readAll()
+                                                                            : QByteArray();
     result.json = HttpClient::parseJson(result.body);
     const bool success = result.statusCode >= 200 && result.statusCode < 300;
     if (!success && result.statusCode != 0)
         result.errorText = QStringLiteral("HTTP status %1").arg(result.statusCode);
     else if (!success || reply->error() != QNetworkReply::NoError)
         result.errorText = reply->errorString();
+    const QString abortReason = reply->property(kAbortReason).toString();
+    if (!abortReason.isEmpty())
+        result.errorText = abortReason;
     const QString refusedRedirect = reply->property(kRefusedRedirect).toString();
     if (!refusedRedirect.isEmpty())
         result.errorText = QStringLiteral("Refused a redirect to an address that is not https: %1")
@@ -115,6 +120,26 @@ void HttpClient::send(QNetworkRequest request,
 
     QNetworkReply *reply
             = method == "POST" ? m_manager->post(request, body) : m_manager->get(request);
+    auto abortWith = [reply](const QString &reason) {
+        if (reply->property(kAbortReason).isNull()) {
+            reply->setProperty(kAbortReason, reason);
+            reply->abort();
+        }
+    };
+    // The transfer limit counts only silence; a server that drips forever is stopped here.
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [abortWith, timeoutMs = m_requestTimeoutMs] {
+        abortWith(QStringLiteral("The server took longer than %1 ms").arg(timeoutMs));
+    });
+    deadline->start(m_requestTimeoutMs);
+    connect(reply,
+            &QNetworkReply::downloadProgress,
+            reply,
+            [abortWith, maxBytes = m_maxReplyBytes](qint64 received, qint64 total) {
+                if (received > maxBytes || total > maxBytes)
+                    abortWith(QStringLiteral("The reply is larger than %1 bytes").arg(maxBytes));
+            });
     // A redirect may not leave https (or loopback) behind.
     connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &to) {
         if (isAllowedUrl(to) && !isUnconfiguredUrl(to))

@@ -28,21 +28,26 @@ struct HttpReply
 using HttpFields = QList<QPair<QString, QString>>;
 
 // Requests to our servers: https only (plain http only for loopback addresses, for tests), with
-// certificate checks on, a 30-second transfer limit and no caching. An address on the reserved
-// domain "zorvane.example" means the server is not configured: no request and no name look-up is
-// made. Lives on the main thread; every completion runs there, after the call has returned, also
-// when the request was refused.
+// certificate checks on, 30 seconds for the whole request, at most 1 MB of reply and no caching.
+// An address on the reserved domain "zorvane.example" means the server is not configured: no
+// request and no name look-up is made. Lives on the main thread; every completion runs there,
+// after the call has returned, also when the request was refused.
 class HttpClient : public QObject
 {
     Q_OBJECT
 public:
     using Completion = std::function<void(const HttpReply &)>;
     static constexpr int kTransferTimeoutMs = 30000;
+    static constexpr int kRequestTimeoutMs = 30000;
+    static constexpr qint64 kMaxReplyBytes = 1024 * 1024;
 
     explicit HttpClient(QObject *parent = nullptr);
 
     // How long a silent server is waited for; 30 seconds unless a test needs less.
     void setTransferTimeoutMs(int timeoutMs) { m_transferTimeoutMs = timeoutMs; }
+    // How long a request may take in all, however steadily the server sends.
+    void setRequestTimeoutMs(int timeoutMs) { m_requestTimeoutMs = timeoutMs; }
+    void setMaxReplyBytes(qint64 bytes) { m_maxReplyBytes = bytes; }
 
     // The completion is dropped when context is destroyed first (nullptr: the client).
     void get(const QUrl &url, const QObject *context, Completion completion);
@@ -73,4 +78,6 @@ private:
 
     QNetworkAccessManager *m_manager;
     int m_transferTimeoutMs = kTransferTimeoutMs;
+    int m_requestTimeoutMs = kRequestTimeoutMs;
+    qint64 m_maxReplyBytes = kMaxReplyBytes;
 };

@@ -106,6 +106,9 @@ private slots:
         QTest::newRow("version as a number")
                 << 200 << QByteArray(R"({"supportVob":true,"version":0.1})") << false << false
                 << false;
+        QTest::newRow("version that is no number")
+                << 200 << QByteArray(R"({"supportVob":true,"version":"0.1<script>"})") << true
+                << false << true;
         QTest::newRow("array") << 200 << QByteArray("[]") << true << false << true;
         // An error status is no document, whatever its body.
         QTest::newRow("server error with a document")
@@ -170,6 +173,19 @@ private slots:
         QVERIFY(m_announced.isEmpty());
         QVERIFY(m_capture->hasLineStartingWith(kFailedLine));
         QVERIFY(m_capture->lines().contains(kLocalDataLine));
+    }
+
+    void theConsoleShowsOnlyTheStartOfALargeReply()
+    {
+        const QByteArray padding(200 * 1024, 'x');
+        m_server.setReply(200, "{\"supportVob\":true,\"padding\":\"" + padding + "\"}");
+        const auto result = fetch();
+        QVERIFY(result);
+        QVERIFY(std::holds_alternative<ServerConfigure>(*result));
+        const QString prefix = QStringLiteral("[ServerConfigManager] Server response: ");
+        QVERIFY(m_capture->hasLineStartingWith(prefix));
+        for (const QString &line : m_capture->lines())
+            QVERIFY2(line.size() < 1000, qPrintable(line.left(100)));
     }
 
     void timerFetchesAtOnceThenDaily()

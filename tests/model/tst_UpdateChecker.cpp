@@ -100,6 +100,20 @@ private slots:
         QTest::newRow("code 0 without data") << 200 << QByteArray(R"({"code":0})") << true << "";
         QTest::newRow("version as a number")
                 << 200 << QByteArray(R"({"code":0,"data":{"lastest_version":3}})") << true << "";
+        // Only a short dotted number is a version; anything else would be shown and stored.
+        QTest::newRow("version with text")
+                << 200 << QByteArray(R"({"code":0,"data":{"lastest_version":"2.0 <b>now</b>"}})")
+                << true << "";
+        QTest::newRow("version too long") << 200
+                                          << "{\"code\":0,\"data\":{\"lastest_version\":\""
+                                                     + QByteArray("1.").repeated(50) + "1\"}}"
+                                          << true << "";
+        QTest::newRow("version of huge numbers")
+                << 200 << QByteArray(R"({"code":0,"data":{"lastest_version":"1.12345678901"}})")
+                << true << "";
+        QTest::newRow("four parts")
+                << 200 << QByteArray(R"({"code":0,"data":{"lastest_version":"10.0.3.1024"}})")
+                << true << "10.0.3.1024";
         QTest::newRow("code 1") << 200 << QByteArray(R"({"code":1,"data":{"lastest_version":"9"}})")
                                 << false << "CheckUpdate.Msg.AlreadyLatest";
         QTest::newRow("code as text")

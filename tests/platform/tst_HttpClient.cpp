@@ -155,6 +155,50 @@ private slots:
         QVERIFY(clock.elapsed() < 10000);
     }
 
+    void aDrippingServerIsStoppedAtTheRequestLimit()
+    {
+        LoopbackHttpServer server;
+        QVERIFY(server.listen());
+        server.setReply(200, QByteArray(1000, ' ') + "{}");
+        server.setDripIntervalMs(100); // never silent long enough for the transfer limit
+        HttpClient client;
+        client.setTransferTimeoutMs(1000);
+        client.setRequestTimeoutMs(1500);
+        QElapsedTimer clock;
+        clock.start();
+        const HttpReply reply = roundTrip([&](auto done) {
+            client.get(QUrl(server.baseUrl() + QStringLiteral("/x")), this, done);
+        });
+        QVERIFY2(!reply.ok, "a reply dripping for 100 s must not be waited for");
+        QVERIFY2(reply.errorText.contains(QLatin1String("longer")), qPrintable(reply.errorText));
+        QVERIFY(clock.elapsed() < 10000);
+    }
+
+    void anOversizedReplyIsRefused_data()
+    {
+        QTest::addColumn<bool>("sendsLength");
+        QTest::newRow("declared length") << true;
+        QTest::newRow("no length") << false;
+    }
+    void anOversizedReplyIsRefused()
+    {
+        QFETCH(bool, sendsLength);
+        LoopbackHttpServer server;
+        QVERIFY(server.listen());
+        const QByteArray huge = "{\"code\":0,\"data\":{\"lastest_version\":\""
+                                + QByteArray(3 * 1024 * 1024, '9') + "\"}}";
+        server.setReply(200, huge);
+        server.setSendsLength(sendsLength);
+        HttpClient client;
+        const HttpReply reply = roundTrip([&](auto done) {
+            client.get(QUrl(server.baseUrl() + QStringLiteral("/x")), this, done);
+        });
+        QVERIFY(!reply.ok);
+        QVERIFY2(reply.errorText.contains(QLatin1String("larger")), qPrintable(reply.errorText));
+        QVERIFY(reply.body.size() <= HttpClient::kMaxReplyBytes);
+        QVERIFY(!reply.json);
+    }
+
     void theReservedDomainMeansNotConfigured()
     {
         zvtest::ConsoleCapture console;

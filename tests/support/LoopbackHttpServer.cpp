@@ -1,6 +1,7 @@
 #include "support/LoopbackHttpServer.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace zvtest {
 
@@ -57,11 +58,29 @@ void LoopbackHttpServer::acceptConnection()
                 return;
             request.body = buffer->mid(headerEnd + 4, length);
             m_requests.append(request);
+            const QByteArray lengthHeader
+                    = m_sendsLength
+                              ? "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n"
+                              : QByteArray();
             socket->write("HTTP/1.1 " + QByteArray::number(m_status)
-                          + " Canned\r\nContent-Type: " + m_contentType
-                          + "\r\nContent-Length: " + QByteArray::number(m_body.size()) + "\r\n"
-                          + m_extraHeaders + "Connection: close\r\n\r\n" + m_body);
-            socket->disconnectFromHost();
+                          + " Canned\r\nContent-Type: " + m_contentType + "\r\n" + lengthHeader
+                          + m_extraHeaders + "Connection: close\r\n\r\n");
+            if (m_dripIntervalMs <= 0) {
+                socket->write(m_body);
+                socket->disconnectFromHost();
+                return;
+            }
+            auto *drip = new QTimer(socket);
+            auto sent = std::make_shared<qsizetype>(0);
+            connect(drip, &QTimer::timeout, socket, [socket, drip, sent, body = m_body] {
+                if (*sent >= body.size()) {
+                    drip->stop();
+                    socket->disconnectFromHost();
+                    return;
+                }
+                socket->write(body.mid((*sent)++, 1));
+            });
+            drip->start(m_dripIntervalMs);
         });
     }
 }

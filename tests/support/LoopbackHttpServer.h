@@ -33,6 +33,10 @@ public:
                   const QByteArray &body,
                   const QByteArray &contentType = QByteArrayLiteral("application/json"),
                   const QByteArray &extraHeaders = {});
+    // Sends the body one byte per interval instead of at once (0: at once).
+    void setDripIntervalMs(int intervalMs) { m_dripIntervalMs = intervalMs; }
+    // Leaves out Content-Length; the end of the body is the end of the connection.
+    void setSendsLength(bool sendsLength) { m_sendsLength = sendsLength; }
     const QList<Request> &requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
 
@@ -45,6 +49,8 @@ private:
     QByteArray m_body;
     QByteArray m_contentType;
     QByteArray m_extraHeaders;
+    int m_dripIntervalMs = 0;
+    bool m_sendsLength = true;
 };
 
 } // namespace zvtest

@@ -9,10 +9,25 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // A hand-over is one JSON array of absolute paths; anything larger is not ours.
 constexpr qint64 kMaxMessageBytes = 4 * 1024 * 1024;
+
+const QString kSocketName = QStringLiteral("zorvane-instance");
+
+std::optional<struct stat> statusOf(const QString &path)
+{
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return status;
+}
 
 } // namespace
 
@@ -29,14 +44,45 @@ SingleInstance::SingleInstance(const QString &socketPath, QObject *parent)
 
 QString SingleInstance::defaultSocketPath()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder + QStringLiteral("/zorvane-instance");
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty() && isPrivateFolder(runtime))
+        return runtime + QLatin1Char('/') + kSocketName;
+    // Never the shared temporary folder: a folder of our own that only we may enter.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+                           + QStringLiteral("/instance");
+    if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
+        QFile::setPermissions(
+                folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder + QLatin1Char('/') + kSocketName;
+}
+
+bool SingleInstance::isPrivateFolder(const QString &path)
+{
+    const std::optional<struct stat> status = statusOf(path);
+    return status && S_ISDIR(status->st_mode) && status->st_uid == ::geteuid()
+           && (status->st_mode & 077) == 0;
+}
+
+bool SingleInstance::isOwnSocket(const QString &path)
+{
+    const std::optional<struct stat> status = statusOf(path);
+    return status && S_ISSOCK(status->st_mode) && status->st_uid == ::geteuid();
+}
+
+bool SingleInstance::inPrivateFolder() const
+{
+    const QString folder = QFileInfo(m_socketPath).absolutePath();
+    if (isPrivateFolder(folder))
+        return true;
+    Console::line(QStringLiteral("Not a private folder, no hand-over of opened files: "), folder);
+    return false;
 }
 
 bool SingleInstance::handOver(const QStringList &paths, int timeoutMs) const
 {
+    // The paths of the user's files go only to a listener of the same user.
+    if (!inPrivateFolder() || !isOwnSocket(m_socketPath))
+        return false;
     QLocalSocket socket;
     socket.connectToServer(m_socketPath);
     if (!socket.waitForConnected(timeoutMs))
@@ -54,6 +100,8 @@ bool SingleInstance::handOver(const QStringList &paths, int timeoutMs) const
 
 bool SingleInstance::listen()
 {
+    if (!inPrivateFolder())
+        return false;
     if (m_server.listen(m_socketPath))
         return true;
     // A socket left by an instance that crashed: nobody answers on it, so it may go.

@@ -5,7 +5,9 @@
 #include <QStringList>
 
 // One running application per user session: a later launch hands its file arguments to the
-// running instance over a local socket in the user's private runtime folder, then exits.
+// running instance over a local socket in a private folder of the user (the runtime folder, or one
+// under the cache location), then exits. A folder or socket that another user owns or can reach
+// is never trusted: the launch then runs on its own.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -13,6 +15,10 @@ public:
     explicit SingleInstance(const QString &socketPath = defaultSocketPath(), QObject *parent = nullptr);
 
     static QString defaultSocketPath();
+    // A real folder (no link) owned by this user that no one else may enter or change.
+    static bool isPrivateFolder(const QString &path);
+    // A socket (no link) owned by this user.
+    static bool isOwnSocket(const QString &path);
 
     // Sends the paths to a running instance; true when one took them.
     bool handOver(const QStringList &paths, int timeoutMs = 3000) const;
@@ -26,6 +32,7 @@ signals:
 
 private:
     void readConnection(QLocalSocket *socket);
+    bool inPrivateFolder() const;
 
     QString m_socketPath;
     QLocalServer m_server;

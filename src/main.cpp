@@ -1,4 +1,5 @@
 #include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
 #include "shell/AppDelegate.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     AppDelegate::configureApplication(app);
+    // SIGTERM, SIGINT and SIGHUP quit like the menu does: sessions end, temporary files go.
+    TerminationSignals terminationSignals;
 
     // Files handed over by the desktop ("zorvane %F").
     QCommandLineParser parser;

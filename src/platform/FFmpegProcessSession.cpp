@@ -1,5 +1,6 @@
 #include "platform/FFmpegProcessSession.h"
 
+#include "platform/ChildProcessLifetime.h"
 #include "platform/Console.h"
 
 FFmpegProcessSession::FFmpegProcessSession(qint64 sessionId,
@@ -16,6 +17,7 @@ FFmpegProcessSession::FFmpegProcessSession(qint64 sessionId,
     , m_ended(std::move(ended))
 {
     m_process.setStandardInputFile(QProcess::nullDevice());
+    dieWithApplication(m_process);
     m_killTimer.setSingleShot(true);
     m_killTimer.setInterval(kKillGraceMs);
     connect(&m_killTimer, &QTimer::timeout, &m_process, &QProcess::kill);

@@ -1,5 +1,6 @@
 #include "platform/ProcessFFmpegRunner.h"
 
+#include "platform/ChildProcessLifetime.h"
 #include "platform/Console.h"
 #include "platform/FFmpegProcessSession.h"
 #include "platform/HardwareEncoderRewrite.h"
@@ -25,6 +26,7 @@ public:
     {
         m_process.setStandardInputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(QProcess::nullDevice());
+        dieWithApplication(m_process);
     }
     ~SynchronousRun()
     {
@@ -139,6 +141,7 @@ QSet<QString> ProcessFFmpegRunner::availableEncoders()
     }
     QProcess process;
     process.setStandardInputFile(QProcess::nullDevice());
+    dieWithApplication(process);
     process.start(program, {QStringLiteral("-hide_banner"), QStringLiteral("-encoders")});
     QSet<QString> names;
     if (process.waitForStarted(-1) && process.waitForFinished(-1))

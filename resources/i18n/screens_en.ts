@@ -31,6 +31,10 @@
         <source>File not found: %1</source>
         <translation>File not found: %1</translation>
     </message>
+    <message id="HUDMsg.NotRegularFile">
+        <source>%1 is not a regular file (a pipe, a socket or a device) and cannot be added.</source>
+        <translation>%1 is not a regular file (a pipe, a socket or a device) and cannot be added.</translation>
+    </message>
     <message id="HUDMsg.LoadingFailed">
         <source>Cannot read the media information of %1</source>
         <translation>Cannot read the media information of %1</translation>

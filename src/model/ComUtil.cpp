@@ -72,13 +72,30 @@ bool ComUtil::isMediaFileName(const QString &fileName, bool audio)
     });
 }
 
-QList<QUrl> ComUtil::collectMediaFiles(const QList<QUrl> &urls, bool audio)
+namespace {
+
+// Reading a pipe, a socket or a device can wait for ever (or never end); only regular files,
+// folders and names that do not exist yet are judged.
+bool refusedAsSpecialFile(const QFileInfo &info, QStringList *refused)
+{
+    if (!info.exists() || info.isFile() || info.isDir())
+        return false;
+    Console::line(QStringLiteral("Not a regular file, not added: "), info.absoluteFilePath());
+    if (refused)
+        refused->append(info.absoluteFilePath());
+    return true;
+}
+
+} // namespace
+
+QList<QUrl> ComUtil::collectMediaFiles(const QList<QUrl> &urls, bool audio, QStringList *refused)
 {
     QList<QUrl> result;
     for (const QUrl &url : urls) {
         const QString path = url.toLocalFile();
-        if (!QFileInfo(path).isDir()) {
-            if (isMediaFileName(path, audio))
+        const QFileInfo info(path);
+        if (!info.isDir()) {
+            if (!refusedAsSpecialFile(info, refused) && isMediaFileName(path, audio))
                 result.append(url);
             continue;
         }
@@ -86,7 +103,7 @@ QList<QUrl> ComUtil::collectMediaFiles(const QList<QUrl> &urls, bool audio)
         const QFileInfoList items = QDir(path).entryInfoList(
                 QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
         for (const QFileInfo &item : items) {
-            if (isMediaFileName(item.fileName(), audio))
+            if (isMediaFileName(item.fileName(), audio) && !refusedAsSpecialFile(item, refused))
                 result.append(QUrl::fromLocalFile(item.absoluteFilePath()));
         }
     }

@@ -42,8 +42,10 @@ public:
     static const QStringList &audioExtensions();
 
     // The media files named by urls: files by extension or file type, folders by their direct,
-    // non-hidden children. Order is kept; nothing is reported.
-    static QList<QUrl> collectMediaFiles(const QList<QUrl> &urls, bool audio);
+    // non-hidden children. Order is kept. Pipes, sockets and devices are never collected: each
+    // gets a console line and, when asked for, its path in refused.
+    static QList<QUrl>
+    collectMediaFiles(const QList<QUrl> &urls, bool audio, QStringList *refused = nullptr);
     // The file test of collectMediaFiles, by name only.
     static bool isMediaFileName(const QString &fileName, bool audio);
 

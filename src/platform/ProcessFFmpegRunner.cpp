@@ -11,9 +11,22 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
+#include <limits>
 
 namespace {
+
+// A file on a stalled mount, or a pipe, can keep a program waiting for ever: after the limit it
+// is killed. False when it had to be.
+bool finishWithin(QProcess &process, int timeLimitMs)
+{
+    if (process.waitForFinished(timeLimitMs) || process.state() == QProcess::NotRunning)
+        return true;
+    process.kill();
+    process.waitForFinished(FFmpegProcessSession::kKillGraceMs);
+    return false;
+}
 
 // A child process run to its end on the calling thread; its pid is known to the runner while it
 // runs so that quitting can stop it.
@@ -36,8 +49,8 @@ public:
 
     QProcess &process() { return m_process; }
 
-    // True when the program ran and exited normally with code 0.
-    bool run(const QString &program, const QStringList &arguments)
+    // True when the program ran and exited normally with code 0 within the time limit.
+    bool run(const QString &program, const QStringList &arguments, int timeLimitMs)
     {
         m_process.start(program, arguments);
         if (!m_process.waitForStarted(-1)) {
@@ -51,7 +64,11 @@ public:
             m_pid = m_process.processId();
             m_pids.insert(m_pid);
         }
-        m_process.waitForFinished(-1);
+        if (!finishWithin(m_process, timeLimitMs)) {
+            Console::line(QStringLiteral("FFmpeg ran past its time limit and was stopped: "),
+                          program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
+            return false;
+        }
         return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
     }
 
@@ -109,6 +126,25 @@ void ProcessFFmpegRunner::setFFprobePath(const QString &path)
     m_ffprobePath = path;
 }
 
+void ProcessFFmpegRunner::setSynchronousTimeLimit(SynchronousTimeLimit limit)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_timeLimit = limit;
+}
+
+int ProcessFFmpegRunner::synchronousTimeLimitMs(const QStringList &arguments) const
+{
+    qint64 inputBytes = 0;
+    for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments.at(i) == QLatin1String("-i"))
+            inputBytes += QFileInfo(arguments.at(i + 1)).size();
+    }
+    const QMutexLocker lock(&m_mutex);
+    const qint64 limitMs
+            = m_timeLimit.baseMs + inputBytes / (1024 * 1024) * qint64(m_timeLimit.msPerMegabyte);
+    return int(std::min<qint64>(limitMs, std::numeric_limits<int>::max()));
+}
+
 QStringList ProcessFFmpegRunner::commonArguments()
 {
     return {QStringLiteral("-hide_banner"),
@@ -144,7 +180,7 @@ QSet<QString> ProcessFFmpegRunner::availableEncoders()
     dieWithApplication(process);
     process.start(program, {QStringLiteral("-hide_banner"), QStringLiteral("-encoders")});
     QSet<QString> names;
-    if (process.waitForStarted(-1) && process.waitForFinished(-1))
+    if (process.waitForStarted(-1) && finishWithin(process, synchronousTimeLimitMs({})))
         names = HardwareEncoderRewrite::parseEncoderNames(process.readAllStandardOutput());
     const QMutexLocker lock(&m_mutex);
     m_encoders = names;
@@ -249,7 +285,9 @@ bool ProcessFFmpegRunner::executeToFile(const QStringList &arguments, const QStr
     const bool existedBefore = QFileInfo::exists(outputPath);
     SynchronousRun run(m_mutex, m_synchronousPids);
     run.process().setStandardOutputFile(QProcess::nullDevice());
-    const bool exitedCleanly = run.run(ffmpegPath(), prepared(commonArguments(), arguments));
+    const bool exitedCleanly = run.run(ffmpegPath(),
+                                       prepared(commonArguments(), arguments),
+                                       synchronousTimeLimitMs(arguments));
     if (exitedCleanly && QFileInfo(outputPath).size() > 0)
         return true;
     // A failed run's partial file must never be taken for a result; a file that was there before
@@ -262,7 +300,7 @@ bool ProcessFFmpegRunner::executeToFile(const QStringList &arguments, const QStr
 std::optional<MediaInformation> ProcessFFmpegRunner::probe(const QStringList &arguments)
 {
     SynchronousRun run(m_mutex, m_synchronousPids);
-    if (!run.run(ffprobePath(), arguments))
+    if (!run.run(ffprobePath(), arguments, synchronousTimeLimitMs(arguments)))
         return std::nullopt;
     return MediaInformation::fromJson(run.process().readAllStandardOutput());
 }

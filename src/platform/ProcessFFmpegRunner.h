@@ -37,6 +37,16 @@ public:
     // Also stops the synchronous runs in progress on other threads.
     void cancelAll() override;
 
+    // How long a synchronous run or a probe may take before its process is killed and the run
+    // fails: a base for any input, and more for every megabyte of the input files ("-i").
+    struct SynchronousTimeLimit
+    {
+        int baseMs = 60000;
+        int msPerMegabyte = 50;
+    };
+    void setSynchronousTimeLimit(SynchronousTimeLimit limit);
+    int synchronousTimeLimitMs(const QStringList &arguments) const;
+
     // What every FFmpeg command gets in front of its own arguments. No -y: an existing output is
     // an error, and -nostdin keeps FFmpeg from waiting for an answer that never comes.
     static QStringList commonArguments();
@@ -55,6 +65,7 @@ private:
     std::optional<QSet<QString>> m_encoders;
     QSet<qint64> m_liveSessions;
     QSet<qint64> m_synchronousPids;
+    SynchronousTimeLimit m_timeLimit;
     std::atomic<qint64> m_nextSessionId{1};
 
     QThread *m_thread = nullptr;

@@ -80,10 +80,14 @@ bool TaskDropView::performDragOperation(const QMimeData *data)
         if (!url.isLocalFile())
             return false;
     }
-    const QList<QUrl> ownKind = ComUtil::collectMediaFiles(urls, m_audio);
+    QStringList notRegular;
+    const QList<QUrl> ownKind = ComUtil::collectMediaFiles(urls, m_audio, &notRegular);
     const QList<QUrl> otherKind = ComUtil::collectMediaFiles(urls, !m_audio);
     if (ownKind.isEmpty()) {
-        if (!otherKind.isEmpty()) {
+        if (!notRegular.isEmpty()) {
+            hideHUD(this);
+            showHUD(this, qtTrId("HUDMsg.NotRegularFile").arg(notRegular.first()), true);
+        } else if (!otherKind.isEmpty()) {
             hideHUD(this);
             showHUD(this,
                     m_audio ? qtTrId("HUDMsg.AddVideoToAudio") : qtTrId("HUDMsg.AddAudioToVideo"),

@@ -139,9 +139,15 @@ void TaskViewController::showOpenPanel(bool canChooseFiles, bool canChooseDirect
 
 void TaskViewController::removeCopyrightedFiles(const QList<QUrl> &urls)
 {
+    QStringList notRegular;
+    const QList<QUrl> collected = ComUtil::collectMediaFiles(urls, m_traits.audio, &notRegular);
+    if (collected.isEmpty() && !notRegular.isEmpty()) {
+        hideHUD(m_dropView);
+        showHUD(m_dropView, qtTrId("HUDMsg.NotRegularFile").arg(notRegular.first()), true);
+        return;
+    }
     bool someRefused = false;
-    const QList<QUrl> kept = m_dropView->removeRefusedFiles(
-            ComUtil::collectMediaFiles(urls, m_traits.audio), &someRefused);
+    const QList<QUrl> kept = m_dropView->removeRefusedFiles(collected, &someRefused);
     addFiles(kept, someRefused);
 }
 

@@ -3,8 +3,10 @@
 #include "kit/ActionBarButton.h"
 #include "kit/AlertHelper.h"
 #include "kit/FlatButton.h"
+#include "kit/HUDNSView.h"
 #include "kit/LocKey.h"
 #include "kit/NamedColorView.h"
+#include "kit/ZVMessageHUD.h"
 #include "model/ComUtil.h"
 #include "model/ZVSettings.h"
 #include "platform/Console.h"
@@ -416,8 +418,14 @@ void MainViewController::showModifyAllMenu()
 
 void MainViewController::openFiles(const QList<QUrl> &urls)
 {
-    const QList<QUrl> videos = ComUtil::collectMediaFiles(urls, false);
-    const QList<QUrl> audios = ComUtil::collectMediaFiles(urls, true);
+    QStringList notRegular;
+    const QList<QUrl> videos = ComUtil::collectMediaFiles(urls, false, &notRegular);
+    const QList<QUrl> audios = ComUtil::collectMediaFiles(urls, true, &notRegular);
+    if (videos.isEmpty() && audios.isEmpty() && !notRegular.isEmpty()) {
+        hideHUD(this);
+        showHUD(this, qtTrId("HUDMsg.NotRegularFile").arg(notRegular.first()), true);
+        return;
+    }
     if (!videos.isEmpty()) {
         // Audio files opened together with videos are left out: one question, one page.
         const int response = showAlert(qtTrId("Alert.Title.VideoDetected"),

@@ -1,6 +1,11 @@
+#include "support/ConsoleCapture.h"
 #include "support/TestMain.h"
 
 #include "model/ComUtil.h"
+
+#include <QLocalServer>
+
+#include <sys/stat.h>
 
 class tst_ComUtil : public QObject
 {
@@ -111,6 +116,37 @@ private slots:
                               QUrl::fromLocalFile(dir.filePath("given.mov/inner.avi"))}));
         QVERIFY(ComUtil::collectMediaFiles({QUrl::fromLocalFile(dir.filePath("nope"))}, true)
                         .isEmpty());
+    }
+
+    void pipesSocketsAndDevicesAreNeverCollected()
+    {
+        zvtest::ConsoleCapture console;
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("drop");
+        QVERIFY(QDir().mkpath(folder));
+        const QString pipe = dir.filePath("clip.mp4");
+        const QString innerPipe = folder + "/inner.mkv";
+        const QString socketPath = folder + "/socket.avi";
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(innerPipe).constData(), 0600), 0);
+        QLocalServer socket;
+        socket.setSocketOptions(QLocalServer::UserAccessOption);
+        QVERIFY(socket.listen(socketPath));
+        QFile real(folder + "/real.mp4");
+        QVERIFY(real.open(QIODevice::WriteOnly));
+        const QString device = dir.filePath("null.mp4");
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), device));
+
+        QStringList refused;
+        const QList<QUrl> found = ComUtil::collectMediaFiles({QUrl::fromLocalFile(pipe),
+                                                              QUrl::fromLocalFile(folder),
+                                                              QUrl::fromLocalFile(device)},
+                                                             false,
+                                                             &refused);
+        QCOMPARE(found, QList<QUrl>{QUrl::fromLocalFile(real.fileName())});
+        QCOMPARE(refused, (QStringList{pipe, innerPipe, socketPath, device}));
+        for (const QString &path : std::as_const(refused))
+            QVERIFY2(console.anyLineContains(path), qPrintable(path));
     }
 
     void extensionLists()

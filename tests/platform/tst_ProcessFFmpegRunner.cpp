@@ -6,6 +6,11 @@
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QThread>
+#include <QtConcurrent>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +50,14 @@ struct Recorder
 QStringList testPattern(double seconds, bool realTime = false)
 {
     return zvtest::testPatternInputs(seconds, realTime);
+}
+
+// A reader blocked on the pipe gets the end of file, so a run that was never stopped ends.
+void releaseReaders(const QString &pipe)
+{
+    const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0)
+        ::close(fd);
 }
 
 } // namespace
@@ -234,6 +247,49 @@ private slots:
         text.write("not a movie\n");
         text.close();
         QVERIFY(!runner.probe(probeArgs + QStringList{text.fileName()}));
+    }
+
+    void aRunThatNeverEndsIsStoppedAtItsTimeLimit_data()
+    {
+        QTest::addColumn<bool>("probe");
+        QTest::newRow("probe") << true;
+        QTest::newRow("stream copy") << false;
+    }
+    void aRunThatNeverEndsIsStoppedAtItsTimeLimit()
+    {
+        QFETCH(bool, probe);
+        // A named pipe that looks like a movie: opening it waits for a writer that never comes.
+        const QString pipe = m_dir.filePath(probe ? "stalled.mp4" : "stalled-copy.mp4");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString copy = m_dir.filePath("copy.mp4");
+        ProcessFFmpegRunner runner;
+        runner.setSynchronousTimeLimit({1000, 0});
+        QFuture<bool> run = QtConcurrent::run([&runner, probe, pipe, copy] {
+            if (probe)
+                return runner.probe({"-v", "quiet", "-print_format", "json", "-i", pipe})
+                        .has_value();
+            return runner.executeToFile({"-i", pipe, "-c", "copy", copy}, copy);
+        });
+        const bool ended = QTest::qWaitFor([&run] { return run.isFinished(); }, 60000);
+        if (!ended)
+            releaseReaders(pipe);
+        QVERIFY2(ended, "the run waited past its time limit");
+        QVERIFY(!run.result());
+        QVERIFY(!QFileInfo::exists(copy));
+    }
+
+    void theTimeLimitGrowsWithTheInput()
+    {
+        ProcessFFmpegRunner runner;
+        runner.setSynchronousTimeLimit({2000, 10});
+        QFile large(m_dir.filePath("large.mkv"));
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        QVERIFY(large.resize(qint64(3) * 1024 * 1024 * 1024)); // sparse: nothing is written
+        large.close();
+        QCOMPARE(runner.synchronousTimeLimitMs({"-v", "quiet", "-i", large.fileName()}),
+                 2000 + 3 * 1024 * 10);
+        QCOMPARE(runner.synchronousTimeLimitMs({"-i", m_dir.filePath("absent.mkv")}), 2000);
+        QCOMPARE(runner.synchronousTimeLimitMs({"-encoders"}), 2000);
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "support/MediaFixtures.h"
+#include "support/ProcessTree.h"
 #include "support/TestMain.h"
 
 #include "engine/ZVConverterManager.h"
@@ -12,27 +13,6 @@
 #include <QUuid>
 
 namespace {
-
-// The processes this test process has started and not yet reaped.
-QStringList childProcesses()
-{
-    QStringList children;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile file(tasks.filePath(task) + QStringLiteral("/children"));
-        if (file.open(QIODevice::ReadOnly))
-            children += QString::fromLatin1(file.readAll())
-                                .split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    }
-    return children;
-}
-
-QString commandOf(const QString &pid)
-{
-    QFile file(QStringLiteral("/proc/%1/comm").arg(pid));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed()
-                                          : QString();
-}
 
 ZVTask taskOf(ZVTaskType type, ZVTaskStatus status, qint64 sessionId)
 {
@@ -92,8 +72,8 @@ private slots:
         for (const QString &name : {"converting.ts", "preview.ts", "joined.ts"})
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path(name)).size() > 0, 20000);
         QStringList ffmpegs;
-        for (const QString &pid : childProcesses()) {
-            if (commandOf(pid) == QLatin1String("ffmpeg"))
+        for (const QString &pid : zvtest::childrenOf(QCoreApplication::applicationPid())) {
+            if (zvtest::commandOf(pid) == QLatin1String("ffmpeg"))
                 ffmpegs.append(pid);
         }
         QCOMPARE(ffmpegs.size(), 3);

@@ -1,4 +1,5 @@
 #include "support/MediaFixtures.h"
+#include "support/ProcessTree.h"
 #include "support/TestMain.h"
 
 #include "engine/ZVConverterManager.h"
@@ -20,27 +21,6 @@ namespace {
 
 const char *const kChildMode = "ZV_SIGNALS_CHILD";
 const char *const kChildWork = "ZV_SIGNALS_WORK";
-
-// Pids of the processes a process has started and not yet reaped.
-QStringList childrenOf(qint64 pid)
-{
-    QStringList children;
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile file(tasks.filePath(task) + QStringLiteral("/children"));
-        if (file.open(QIODevice::ReadOnly))
-            children += QString::fromLatin1(file.readAll())
-                                .split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    }
-    return children;
-}
-
-QString commandOf(const QString &pid)
-{
-    QFile file(QStringLiteral("/proc/%1/comm").arg(pid));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed()
-                                          : QString();
-}
 
 // A process that has ended but that nobody reaped yet counts as gone.
 bool isRunning(const QString &pid)
@@ -130,8 +110,8 @@ class tst_TerminationSignals : public QObject
         QTest::qWaitFor(
                 [&] {
                     running.ffmpegs.clear();
-                    for (const QString &child : childrenOf(pid)) {
-                        const QString command = commandOf(child);
+                    for (const QString &child : zvtest::childrenOf(pid)) {
+                        const QString command = zvtest::commandOf(child);
                         if (command == QLatin1String("ffmpeg")
                             || command == QLatin1String("ffprobe"))
                             running.ffmpegs << child;

@@ -102,6 +102,12 @@ bool ComUtil::compressesToH264(const QString &codec, const QString &extension)
     return ext == QLatin1String("rm") || ext == QLatin1String("rmvb");
 }
 
+bool ComUtil::offersCompressMode(const QString &codec, const QString &extension)
+{
+    return codec == QLatin1String("hevc") || codec == QLatin1String("h265")
+           || compressesToH264(codec, extension);
+}
+
 QString ComUtil::formatDuration(float seconds)
 {
     const double value = seconds;

@@ -49,6 +49,9 @@ public:
 
     // Sources whose codec the compress command line re-encodes as H.264.
     static bool compressesToH264(const QString &codec, const QString &extension);
+    // Sources whose codec leaves the compress mode to the user (HEVC or the H.264 family); every
+    // other source is compressed at its target bit rate, whatever the mode says.
+    static bool offersCompressMode(const QString &codec, const QString &extension);
 
     // "mm:ss", or "hh:mm:ss" from one hour; non-finite or out-of-range seconds give "00:00".
     static QString formatDuration(float seconds);

@@ -59,6 +59,10 @@ bool ComUtil::isMediaFileName(const QString &fileName, bool audio)
         return true;
     if (extension.isEmpty())
         return false;
+    // Types the desktop's database lacks but users still bring (and some screens must refuse
+    // by name): copy-protected MPEG-4 audio.
+    if (extension.compare(QLatin1String("m4p"), Qt::CaseInsensitive) == 0)
+        return audio;
     // The file's type by its extension alone: a "video/..." type is a movie, "audio/..." audio.
     static const QMimeDatabase database;
     const QMimeType type = database.mimeTypeForFile(QStringLiteral("x.") + extension,

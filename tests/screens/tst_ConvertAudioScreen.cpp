@@ -224,6 +224,20 @@ private slots:
 
     void protectedFilesAreLeftOut()
     {
+        // A protected file dropped on its own is refused with the message and loads nothing.
+        const QString locked = m_dir->filePath("locked.m4p");
+        QFile file(locked);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not playable here");
+        file.close();
+        QVERIFY(drop({locked}));
+        QTRY_COMPARE(zvtest::hudTexts(m_screen->convertAudioView()),
+                     QStringList{qtTrId("HUDMsg.Copyrighted")});
+        QVERIFY(m_main.loading.isEmpty());
+        QVERIFY(tasks().isEmpty());
+        hideHUD(m_screen->convertAudioView());
+        QTRY_VERIFY(zvtest::hudTexts(m_screen->convertAudioView()).isEmpty());
+
         bool someRefused = false;
         const QList<QUrl> kept = m_screen->convertAudioView()->removeRefusedFiles(
                 zvtest::fileUrls({m_dir->filePath("locked.M4P"), m_dir->filePath("fine.mp3")}),

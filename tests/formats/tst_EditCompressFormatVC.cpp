@@ -173,6 +173,8 @@ void tst_EditCompressFormatVC::typedRatesKeepToTheBounds_data()
     QTest::newRow("inside") << "1500" << qint64(1500000);
     QTest::newRow("would overflow") << "9223372036854775" << qint64(3000000);
     QTest::newRow("negative") << "-4" << qint64(1000000);
+    QTest::newRow("past 64 bits") << "99999999999999999999" << qint64(3000000);
+    QTest::newRow("past 64 bits, negative") << "-99999999999999999999" << qint64(1000000);
 }
 
 void tst_EditCompressFormatVC::typedRatesKeepToTheBounds()

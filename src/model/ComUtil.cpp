@@ -182,15 +182,23 @@ bool isWritableFolder(const QString &path)
 std::optional<QUrl> ComUtil::grantFolderAccess(const QString &folderPath)
 {
     const QUrl url = QUrl::fromLocalFile(folderPath);
-    if (!folderPath.isEmpty() && QFileInfo::exists(folderPath)
-        && ZVBookMarkCacher::shared().startAccessing(url, true))
+    // Nothing but the file system guards a folder here: one that exists and may be written is
+    // granted and recorded without a question. The user is asked only for a folder that is
+    // missing or cannot be written, to choose another.
+    if (!folderPath.isEmpty() && isWritableFolder(folderPath)) {
+        ZVBookMarkCacher &cacher = ZVBookMarkCacher::shared();
+        if (!cacher.startAccessing(url, true)) {
+            cacher.addBookmarks({url});
+            cacher.startAccessing(url, true);
+        }
         return url;
+    }
 
     std::optional<QString> chosen;
     if (FolderChooser *chooser = services().folderChooser) {
         chosen = chooser->chooseFolder({folderPath,
-                                        qtTrId("Preference.Folder.DefaultTargetFolder"),
-                                        qtTrId("Preference.General.Grant.Prompt")});
+                                        qtTrId("Folder.ChooseAnother.Title"),
+                                        qtTrId("Folder.ChooseAnother.Confirm")});
     }
     if (!chosen || chosen->isEmpty()) {
         Console::line(QStringLiteral("Not grant permission"));

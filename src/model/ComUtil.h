@@ -56,8 +56,9 @@ public:
     // "mm:ss", or "hh:mm:ss" from one hour; non-finite or out-of-range seconds give "00:00".
     static QString formatDuration(float seconds);
 
-    // Folder access: the folder's URL when it may be written, else the user is asked. Nothing
-    // when the user declines or picks a folder that cannot be written. Main thread.
+    // Folder access: the folder's URL when it exists and may be written (the grant is recorded),
+    // else the user is asked to choose another folder. Nothing when the user declines or picks a
+    // folder that cannot be written. Main thread.
     static std::optional<QUrl> grantFolderAccess(const QString &folderPath);
     static void setFolderChooser(FolderChooser *chooser);
 

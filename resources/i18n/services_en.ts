@@ -3,13 +3,13 @@
 <TS version="2.1" language="en_US">
 <context>
     <name>services</name>
-    <message id="Preference.Folder.DefaultTargetFolder">
-        <source>Choose the folder where Zorvane may save its output files</source>
-        <translation>Choose the folder where Zorvane may save its output files</translation>
+    <message id="Folder.ChooseAnother.Title">
+        <source>Choose Another Output Folder</source>
+        <translation>Choose Another Output Folder</translation>
     </message>
-    <message id="Preference.General.Grant.Prompt">
-        <source>Grant Access</source>
-        <translation>Grant Access</translation>
+    <message id="Folder.ChooseAnother.Confirm">
+        <source>Choose</source>
+        <translation>Choose</translation>
     </message>
     <message id="Notification.ConvertVideo.Succeed">
         <source>Video converted</source>

@@ -16,12 +16,11 @@ Family encoderFamily(const ZVMedia &media)
     if (!media.video)
         return Family::Other;
     const QString codec = media.video->encoder.toLower();
+    if (!ComUtil::offersCompressMode(codec, media.ext))
+        return Family::Other;
     // HEVC wins over the container rule that sends RealMedia sources to H.264.
-    if (codec == QLatin1String("hevc") || codec == QLatin1String("h265"))
-        return Family::Hevc;
-    if (ComUtil::compressesToH264(codec, media.ext))
-        return Family::H264;
-    return Family::Other;
+    const bool hevc = codec == QLatin1String("hevc") || codec == QLatin1String("h265");
+    return hevc ? Family::Hevc : Family::H264;
 }
 
 QStringList words(const char *text)

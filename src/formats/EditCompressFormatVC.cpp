@@ -104,6 +104,18 @@ qint64 EditCompressFormatVC::currentMode() const
     return ZVSettings::defaultCompressMode();
 }
 
+bool EditCompressFormatVC::offersModeChoice(const ZVMedia &media)
+{
+    return media.video && media.video->hasVideoStream
+           && ComUtil::offersCompressMode(media.video->encoder.toLower(), media.ext);
+}
+
+bool EditCompressFormatVC::isAutomatic() const
+{
+    // A source without a mode choice is always compressed at its bit rate, so it edits one.
+    return m_media && offersModeChoice(*m_media) && currentMode() == kAutomaticMode;
+}
+
 bool EditCompressFormatVC::hasVideoStream() const
 {
     return m_media && m_media->video && m_media->video->hasVideoStream;
@@ -148,16 +160,9 @@ void EditCompressFormatVC::refreshCompressEditor()
     m_framerRatePopUpBtn->setCurrentIndex(
             m_framerRatePopUpBtn->findText(frameRateTitles().at(rawValue(shown))));
 
-    m_compressModeBtn->setCurrentIndex(0);
-    m_compressModeBtn->setEnabled(false);
-    if (hasVideoStream()) {
-        const QString codec = m_media->video->encoder.toLower();
-        if (codec == QLatin1String("hevc") || codec == QLatin1String("h265")
-            || ComUtil::compressesToH264(codec, m_media->ext)) {
-            m_compressModeBtn->setEnabled(true);
-            m_compressModeBtn->setCurrentIndex(int(currentMode()));
-        }
-    }
+    const bool offered = m_media && offersModeChoice(*m_media);
+    m_compressModeBtn->setEnabled(offered);
+    m_compressModeBtn->setCurrentIndex(offered ? int(currentMode()) : 0);
     applyCompressMode();
 }
 
@@ -234,7 +239,7 @@ EditCompressFormatVC::SizeEstimate EditCompressFormatVC::estimateText(
 
 void EditCompressFormatVC::updateOutputFileSize()
 {
-    if (currentMode() == kAutomaticMode) {
+    if (isAutomatic()) {
         m_outputFileSizeLabel->setText(qtTrId("Format.Property.Auto"));
         return;
     }
@@ -264,7 +269,7 @@ void EditCompressFormatVC::recomputeBitRate()
             *m_media, size, fps ? std::optional<qint64>(framesPerSecond(*fps)) : std::nullopt);
     Console::line(QStringLiteral("new bit rate: "),
                   bitRateText(m_compressFormat->compressVideoBitRate.value_or(0)));
-    if (currentMode() != kAutomaticMode)
+    if (!isAutomatic())
         updateBitRateBounds(true);
 }
 
@@ -358,7 +363,7 @@ void EditCompressFormatVC::changeCompressMode(int index)
 
 void EditCompressFormatVC::applyCompressMode()
 {
-    const bool automatic = currentMode() == kAutomaticMode;
+    const bool automatic = isAutomatic();
     m_bitRateTextField->setEnabled(!automatic);
     m_qualitySlider->setEnabled(!automatic && m_qualitySlider->isEnabled());
     if (automatic)

@@ -32,6 +32,10 @@ public:
 
     explicit EditCompressFormatVC(QObject *parent = nullptr);
 
+    // Whether the source's codec lets the user choose the mode; the others are always compressed
+    // at their target bit rate.
+    static bool offersModeChoice(const ZVMedia &media);
+
     std::optional<ZVMedia> media() const { return m_media; }
     void setMedia(const std::optional<ZVMedia> &media) { m_media = media; }
     std::optional<ZVTargetFormat> compressFormat() const { return m_compressFormat; }
@@ -82,6 +86,7 @@ private:
     ZVTask *task() const;
     std::pair<qint64, qint64> bounds() const;
     qint64 currentMode() const;
+    bool isAutomatic() const;
     bool hasVideoStream() const;
     void placeSlider(qint64 bitRate);
     std::optional<qint64> typedBitRate(qint64 kbps) const;

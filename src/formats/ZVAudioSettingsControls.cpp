@@ -4,6 +4,9 @@
 
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QRegularExpression>
+
+#include <limits>
 
 namespace {
 
@@ -94,5 +97,13 @@ QString ZVAudioSettingsControls::presetTitle(const ZVTargetFormat &format)
 
 qint64 ZVAudioSettingsControls::integerValue(const QLineEdit *field)
 {
-    return ZVNumberText::wholeInteger(field->text().trimmed()).value_or(0);
+    const QString text = field->text().trimmed();
+    if (const std::optional<qint64> value = ZVNumberText::wholeInteger(text))
+        return *value;
+    // A number too long for 64 bits stands for the limit on its own side.
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!digits.match(text).hasMatch())
+        return 0;
+    return text.startsWith(QLatin1Char('-')) ? std::numeric_limits<qint64>::min()
+                                             : std::numeric_limits<qint64>::max();
 }

@@ -36,7 +36,7 @@ public:
 
     // The title of a preset in an editor: its group and its localised name.
     static QString presetTitle(const ZVTargetFormat &format);
-    // A text field's whole-number value; 0 when it holds none.
+    // A text field's whole-number value, held at the 64-bit limits; 0 when it holds none.
     static qint64 integerValue(const QLineEdit *field);
 
 private:

@@ -381,8 +381,11 @@ FlatButton::Layout FlatButton::currentLayout() const
 {
     const QFontMetricsF metrics(font());
     const QSizeF title(metrics.horizontalAdvance(text()), metrics.height());
-    const QSizeF icon = m_image.isNull() ? QSizeF(0, 0) : m_image.deviceIndependentSize();
-    return layoutFor(QSizeF(size()), icon, title, m_imagePosition);
+    if (m_image.isNull()) {
+        // A title alone sits in the middle, whatever side an image would have taken.
+        return layoutFor(QSizeF(size()), QSizeF(0, 0), title, ImagePosition::NoImage);
+    }
+    return layoutFor(QSizeF(size()), m_image.deviceIndependentSize(), title, m_imagePosition);
 }
 
 QSize FlatButton::sizeHint() const

@@ -1,6 +1,7 @@
 #include "kit/ZVMessageHUD.h"
 
 #include "kit/HUDNSView.h"
+#include "kit/WrappingLabel.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -25,10 +26,9 @@ ZVMessageHUD::ZVMessageHUD(QObject *parent)
     m_mainView = new HUDNSView;
     auto *layout = new QVBoxLayout(m_mainView);
     layout->setContentsMargins(18, 10, 18, 10);
-    m_textView = new QLabel(m_mainView);
-    // Messages may carry file names or server texts: never interpret them as markup.
-    m_textView->setTextFormat(Qt::PlainText);
-    m_textView->setWordWrap(true);
+    // Messages may carry file names or server texts: plain text, never markup, and a long name
+    // breaks across lines rather than being cut off.
+    m_textView = new WrappingLabel(QString(), m_mainView);
     m_textView->setAlignment(Qt::AlignCenter);
     QPalette palette = m_textView->palette();
     palette.setColor(QPalette::WindowText, Qt::white);

@@ -59,6 +59,10 @@ bool ComUtil::isMediaFileName(const QString &fileName, bool audio)
         return true;
     if (extension.isEmpty())
         return false;
+    // Types the desktop's database lacks but users still bring (and some screens must refuse
+    // by name): copy-protected MPEG-4 audio.
+    if (extension.compare(QLatin1String("m4p"), Qt::CaseInsensitive) == 0)
+        return audio;
     // The file's type by its extension alone: a "video/..." type is a movie, "audio/..." audio.
     static const QMimeDatabase database;
     const QMimeType type = database.mimeTypeForFile(QStringLiteral("x.") + extension,
@@ -117,6 +121,12 @@ bool ComUtil::compressesToH264(const QString &codec, const QString &extension)
         return true;
     const QString ext = extension.toLower();
     return ext == QLatin1String("rm") || ext == QLatin1String("rmvb");
+}
+
+bool ComUtil::offersCompressMode(const QString &codec, const QString &extension)
+{
+    return codec == QLatin1String("hevc") || codec == QLatin1String("h265")
+           || compressesToH264(codec, extension);
 }
 
 QString ComUtil::formatDuration(float seconds)
@@ -189,15 +199,23 @@ bool isWritableFolder(const QString &path)
 std::optional<QUrl> ComUtil::grantFolderAccess(const QString &folderPath)
 {
     const QUrl url = QUrl::fromLocalFile(folderPath);
-    if (!folderPath.isEmpty() && QFileInfo::exists(folderPath)
-        && ZVBookMarkCacher::shared().startAccessing(url, true))
+    // Nothing but the file system guards a folder here: one that exists and may be written is
+    // granted and recorded without a question. The user is asked only for a folder that is
+    // missing or cannot be written, to choose another.
+    if (!folderPath.isEmpty() && isWritableFolder(folderPath)) {
+        ZVBookMarkCacher &cacher = ZVBookMarkCacher::shared();
+        if (!cacher.startAccessing(url, true)) {
+            cacher.addBookmarks({url});
+            cacher.startAccessing(url, true);
+        }
         return url;
+    }
 
     std::optional<QString> chosen;
     if (FolderChooser *chooser = services().folderChooser) {
         chosen = chooser->chooseFolder({folderPath,
-                                        qtTrId("Preference.Folder.DefaultTargetFolder"),
-                                        qtTrId("Preference.General.Grant.Prompt")});
+                                        qtTrId("Folder.ChooseAnother.Title"),
+                                        qtTrId("Folder.ChooseAnother.Confirm")});
     }
     if (!chosen || chosen->isEmpty()) {
         Console::line(QStringLiteral("Not grant permission"));

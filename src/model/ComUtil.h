@@ -51,12 +51,16 @@ public:
 
     // Sources whose codec the compress command line re-encodes as H.264.
     static bool compressesToH264(const QString &codec, const QString &extension);
+    // Sources whose codec leaves the compress mode to the user (HEVC or the H.264 family); every
+    // other source is compressed at its target bit rate, whatever the mode says.
+    static bool offersCompressMode(const QString &codec, const QString &extension);
 
     // "mm:ss", or "hh:mm:ss" from one hour; non-finite or out-of-range seconds give "00:00".
     static QString formatDuration(float seconds);
 
-    // Folder access: the folder's URL when it may be written, else the user is asked. Nothing
-    // when the user declines or picks a folder that cannot be written. Main thread.
+    // Folder access: the folder's URL when it exists and may be written (the grant is recorded),
+    // else the user is asked to choose another folder. Nothing when the user declines or picks a
+    // folder that cannot be written. Main thread.
     static std::optional<QUrl> grantFolderAccess(const QString &folderPath);
     static void setFolderChooser(FolderChooser *chooser);
 

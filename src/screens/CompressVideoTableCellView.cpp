@@ -81,13 +81,15 @@ NamedColorView *CompressVideoTableCellView::makeColumnPanel(QVBoxLayout *column,
 }
 
 std::pair<QString, QString>
-CompressVideoTableCellView::afterBitRateAndSize(const ZVTargetFormat &format, float durationSeconds)
+CompressVideoTableCellView::afterBitRateAndSize(const ZVMedia &media, const ZVTargetFormat &format)
 {
     const QString automatic = loc("Format.Property.Auto");
-    if (format.compressMode == EditCompressFormatVC::kAutomaticMode || !format.compressVideoBitRate)
+    const bool automaticMode = format.compressMode == EditCompressFormatVC::kAutomaticMode
+                               && EditCompressFormatVC::offersModeChoice(media);
+    if (automaticMode || !format.compressVideoBitRate)
         return {automatic, automatic};
     return {bitRateText(*format.compressVideoBitRate),
-            estimatedSizeText(*format.compressVideoBitRate, durationSeconds)};
+            estimatedSizeText(*format.compressVideoBitRate, media.duration)};
 }
 
 void CompressVideoTableCellView::showTask(const ZVTask &task, bool selected)
@@ -111,7 +113,7 @@ void CompressVideoTableCellView::showTask(const ZVTask &task, bool selected)
                                           ? QString::number(framesPerSecond(*format.videoFrameRate))
                                                     + QStringLiteral(" FPS")
                                           : loc("Format.Property.Auto"));
-    const auto [bitRate, size] = afterBitRateAndSize(format, media.duration);
+    const auto [bitRate, size] = afterBitRateAndSize(media, format);
     m_convertedBitrate->setText(bitRate);
     m_convertedFileSize->setText(size);
 

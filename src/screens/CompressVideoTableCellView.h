@@ -44,10 +44,11 @@ protected:
     void recordStartEvents(const ZVTask &task) override;
 
 private:
-    // The after column's bit rate and size: automatic for the automatic mode or without a bit
-    // rate, else the bit rate and "~" with the size it gives over the duration.
-    static std::pair<QString, QString> afterBitRateAndSize(const ZVTargetFormat &format,
-                                                           float durationSeconds);
+    // The after column's bit rate and size: automatic for the automatic mode (where the source
+    // offers it) or without a bit rate, else the bit rate and "~" with the size it gives over the
+    // duration.
+    static std::pair<QString, QString> afterBitRateAndSize(const ZVMedia &media,
+                                                           const ZVTargetFormat &format);
     // A rounded panel of the column's colour with a heading over a grid of the labels.
     NamedColorView *makeColumnPanel(QVBoxLayout *column,
                                     const QString &colorName,

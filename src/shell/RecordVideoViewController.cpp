@@ -2,6 +2,7 @@
 
 #include "kit/FlatButton.h"
 #include "kit/NamedImage.h"
+#include "kit/WrappingLabel.h"
 #include "model/ComUtil.h"
 #include "model/ServiceSettings.h"
 #include "shell/PromoteUtil.h"
@@ -24,11 +25,10 @@ RecordVideoViewController::RecordVideoViewController(QWidget *parent)
     titleFont.setPointSizeF(20);
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
-    auto *description = new QLabel(qtTrId("RecordVideo.Description"), this);
+    auto *description = new WrappingLabel(qtTrId("RecordVideo.Description"), this);
     description->setObjectName(QStringLiteral("recorderDescription"));
-    description->setWordWrap(true);
     description->setMaximumWidth(520);
-    for (QLabel *label : {title, description}) {
+    for (QLabel *label : std::initializer_list<QLabel *>{title, description}) {
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignCenter);
     }

@@ -2,9 +2,13 @@
 
 #include "FormatTestDriver.h"
 
+#include "engine/ZVCompressCommand.h"
 #include "engine/ZVConverterManager.h"
 #include "formats/EditCompressFormatVC.h"
 #include "kit/ZVSliderCell.h"
+#include "model/ZVSettings.h"
+
+#include <QScopeGuard>
 
 using namespace zvtest;
 
@@ -78,6 +82,8 @@ private slots:
     void sizeAndSavingEstimate();
     void sliderSetsTheRateAndTheEstimate();
     void automaticModeAndBack();
+    void sourceWithoutModeChoiceEditsItsRate_data();
+    void sourceWithoutModeChoiceEditsItsRate();
     void offeredSizesAndFrameRates();
     void aRemovedTaskGetsNothingAndNoOtherTaskDoes();
     void cancelAfterTypingChangesNothing();
@@ -167,6 +173,8 @@ void tst_EditCompressFormatVC::typedRatesKeepToTheBounds_data()
     QTest::newRow("inside") << "1500" << qint64(1500000);
     QTest::newRow("would overflow") << "9223372036854775" << qint64(3000000);
     QTest::newRow("negative") << "-4" << qint64(1000000);
+    QTest::newRow("past 64 bits") << "99999999999999999999" << qint64(3000000);
+    QTest::newRow("past 64 bits, negative") << "-99999999999999999999" << qint64(1000000);
 }
 
 void tst_EditCompressFormatVC::typedRatesKeepToTheBounds()
@@ -281,6 +289,64 @@ void tst_EditCompressFormatVC::automaticModeAndBack()
     QCOMPARE(heard.list.size(), 1);
     QCOMPARE(heard.list.first().format().compressMode, 1);
     QCOMPARE(heard.list.first().format().compressVideoBitRate, OptRate(rate));
+}
+
+void tst_EditCompressFormatVC::sourceWithoutModeChoiceEditsItsRate_data()
+{
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<std::optional<qint64>>("mode");
+    QTest::newRow("VP9, automatic mode") << "vp9"
+                                         << "WEBM" << std::optional<qint64>(1);
+    QTest::newRow("MPEG-4, automatic by the setting") << "mpeg4"
+                                                      << "AVI" << std::optional<qint64>();
+    QTest::newRow("WMV, automatic mode") << "wmv2"
+                                         << "WMV" << std::optional<qint64>(1);
+}
+
+void tst_EditCompressFormatVC::sourceWithoutModeChoiceEditsItsRate()
+{
+    QFETCH(QString, codec);
+    QFETCH(QString, ext);
+    QFETCH(std::optional<qint64>, mode);
+    const qint64 storedMode = ZVSettings::defaultCompressMode();
+    ZVSettings::setDefaultCompressMode(EditCompressFormatVC::kAutomaticMode);
+    const auto restore
+            = qScopeGuard([storedMode] { ZVSettings::setDefaultCompressMode(storedMode); });
+
+    ZVMedia media = sourceMedia(8000000, codec);
+    media.ext = ext;
+    ZVTargetFormat format = compressFormat(2500000);
+    format.compressMode = mode;
+    AnnouncementRecorder heard;
+    EditCompressFormatVC editor;
+    open(editor, QStringLiteral("t"), media, format);
+
+    // No mode to choose, so the rate ffmpeg will get is shown and can be changed.
+    QVERIFY(!editor.compressModeBtn()->isEnabled());
+    QCOMPARE(editor.compressModeBtn()->currentIndex(), 0);
+    QVERIFY(editor.bitRateTextField()->isEnabled());
+    QVERIFY(editor.qualitySlider()->isEnabled());
+    QCOMPARE(editor.bitRateTextField()->text(), QStringLiteral("2500"));
+    QCOMPARE(editor.outputFileSizeLabel()->text(),
+             qtTrId("Format.Property.FileSize.Value")
+                     .arg("~" + ZVMedia::byteCountText(18750000), "62%"));
+
+    typeInto(editor.bitRateTextField(), QStringLiteral("1500"));
+    QCOMPARE(editor.outputFileSizeLabel()->text(),
+             qtTrId("Format.Property.FileSize.Value")
+                     .arg("~" + ZVMedia::byteCountText(11250000), "77%"));
+    click(editor.confirmButton());
+    QCOMPARE(heard.list.size(), 1);
+    const ZVTargetFormat edited = heard.list.first().format();
+    QCOMPARE(edited.compressVideoBitRate, OptRate(1500000));
+    const QStringList args
+            = ZVCompressCommand::arguments(QStringLiteral("/videos/clip.") + ext.toLower(),
+                                           media,
+                                           edited,
+                                           std::nullopt,
+                                           QStringLiteral("/out/clip.mp4"));
+    QCOMPARE(args.at(args.indexOf(QStringLiteral("-b:v")) + 1), QStringLiteral("1500.0k"));
 }
 
 void tst_EditCompressFormatVC::offeredSizesAndFrameRates()

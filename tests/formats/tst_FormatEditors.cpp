@@ -161,6 +161,9 @@ void tst_FormatEditors::customFieldsAreClampedWhenEditingEnds_data()
             {"rate 5", "rate", "5", "10"},
             {"rate 200000", "rate", "200000", "100000"},
             {"rate empty", "rate", "", "10"},
+            {"width past 64 bits", "width", "99999999999999999999", "7680"},
+            {"height past 64 bits, negative", "height", "-99999999999999999999", "100"},
+            {"rate past 64 bits", "rate", "123456789012345678901234", "100000"},
     };
     for (const auto &r : rows)
         QTest::newRow(r.row) << QString(r.field) << QString(r.typed) << QString(r.shown);
@@ -207,6 +210,12 @@ void tst_FormatEditors::confirmingCustomValues_data()
         OptRate(7000000));
     row("zero keeps the stored values", "0", "720", "0", OptText("1920x1080"), OptRate(7000000));
     row("small positive rate", "640", "360", "3", OptText("640x360"), OptRate(10000));
+    row("past 64 bits",
+        "99999999999999999999",
+        "720",
+        "99999999999999999999",
+        OptText("7680x720"),
+        OptRate(100000000));
 }
 
 void tst_FormatEditors::confirmingCustomValues()

@@ -13,10 +13,11 @@ bool near(QColor a, QColor b, int tolerance = 6)
            && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-QColor centrePixel(QWidget *w)
+// A pixel of the button's background, beside its centred title.
+QColor backgroundPixel(QWidget *w)
 {
     const QImage image = w->grab().toImage();
-    return image.pixelColor(image.width() / 2, image.height() / 2);
+    return image.pixelColor(10, image.height() / 2);
 }
 
 // A window with a plain white background and one button in the middle of it.
@@ -94,6 +95,43 @@ private slots:
         QCOMPARE(layout.icon.x(), -12.0); // R(-36/3)
     }
 
+    void titleWithoutImageIsCentred_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("short title, wide button") << "Open" << QSize(120, 32);
+        QTest::newRow("long title") << "Get Screen Recorder" << QSize(220, 40);
+    }
+    void titleWithoutImageIsCentred()
+    {
+        QFETCH(QString, title);
+        QFETCH(QSize, size);
+        // Made with a title only, as the pages make their buttons: the image position stays at
+        // its default (image left).
+        FlatButton button(title);
+        button.resize(size);
+        button.setBorderWidth(0);
+        button.setButtonColor(Qt::white);
+        button.setTextColor(Qt::black);
+        const QImage image = button.grab().toImage();
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).lightness() < 128)
+                    ink |= QRect(x, y, 1, 1);
+        QVERIFY(!ink.isEmpty());
+        const int left = ink.left();
+        const int right = image.width() - 1 - ink.right();
+        QVERIFY2(std::abs(left - right) <= 2,
+                 qPrintable(QStringLiteral("title painted at %1..%2 of %3")
+                                    .arg(ink.left())
+                                    .arg(ink.right())
+                                    .arg(image.width())));
+        const int top = ink.top();
+        const int bottom = image.height() - 1 - ink.bottom();
+        QVERIFY(std::abs(top - bottom) <= 6);
+    }
+
     void momentaryClickSendsOneActionAndEndsOff()
     {
         Scene s;
@@ -102,13 +140,13 @@ private slots:
         QTest::mousePress(s.handle(), Qt::LeftButton, {}, s.inside());
         QVERIFY(s.button->isOn());
         // The on colours show at once: the way in is not animated.
-        QVERIFY(near(centrePixel(s.button), QColor(0, 0, 200)));
+        QVERIFY(near(backgroundPixel(s.button), QColor(0, 0, 200)));
         QCOMPARE(clicked.count(), 0);
         QTest::mouseRelease(s.handle(), Qt::LeftButton, {}, s.inside());
         QVERIFY(!s.button->isOn());
         QCOMPARE(clicked.count(), 1);
         // The way out is animated and ends on the off colours.
-        QTRY_VERIFY(near(centrePixel(s.button), QColor(200, 0, 0)));
+        QTRY_VERIFY(near(backgroundPixel(s.button), QColor(200, 0, 0)));
     }
 
     void dragOutAbandonsThePress_data()
@@ -141,7 +179,7 @@ private slots:
         QSignalSpy clicked(s.button, &QAbstractButton::clicked);
         QTest::mouseClick(s.handle(), Qt::LeftButton, {}, s.inside());
         QVERIFY(s.button->isOn());
-        QTRY_VERIFY(near(centrePixel(s.button), QColor(0, 0, 200)));
+        QTRY_VERIFY(near(backgroundPixel(s.button), QColor(0, 0, 200)));
         QTest::mouseClick(s.handle(), Qt::LeftButton, {}, s.inside());
         QVERIFY(!s.button->isOn());
         QCOMPARE(clicked.count(), 2);
@@ -170,8 +208,8 @@ private slots:
         QCOMPARE(catcher.presses, 1);
         // Half opacity: the red background over the white window.
         const QImage image = s.window.grab().toImage();
-        QVERIFY2(near(image.pixelColor(100, 50), QColor(228, 128, 128), 8),
-                 qPrintable(image.pixelColor(100, 50).name()));
+        QVERIFY2(near(image.pixelColor(60, 50), QColor(228, 128, 128), 8),
+                 qPrintable(image.pixelColor(60, 50).name()));
 
         s.button->setEnabled(true);
         QTest::mouseClick(s.handle(), Qt::LeftButton, {}, s.inside());

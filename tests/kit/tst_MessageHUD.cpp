@@ -7,6 +7,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -75,6 +76,53 @@ private slots:
         QVERIFY(hud->height() > 2 * hud->findChild<QLabel *>()->fontMetrics().height());
         host.resize(900, 400);
         QTRY_VERIFY(std::abs(hud->geometry().center().x() - 450) <= 1);
+    }
+
+    void longNameWithoutSpacesBreaksAndLosesNothing()
+    {
+        QWidget host;
+        host.resize(600, 400);
+        host.show();
+        const QString name = QStringLiteral("holiday_") + QStringLiteral("0123456789").repeated(12)
+                             + QStringLiteral(".mp4");
+        const QString message = QStringLiteral("Could not read ") + name;
+        showHUD(&host, message, false);
+        QTRY_COMPARE(hudsOf(&host).size(), 1);
+        HUDNSView *hud = hudsOf(&host).first();
+        auto *label = hud->findChild<QLabel *>();
+        QCOMPARE(label->text(), message);
+        QVERIFY(hud->width() <= 400);
+
+        // White text on black, as painted by the label and as it would look on one long line.
+        const auto inkOf = [](const QImage &image, int fromX, int toX) {
+            int ink = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = fromX; x <= toX; ++x)
+                    ink += qGray(image.pixel(x, y)) > 100;
+            return ink;
+        };
+        QImage painted(label->size(), QImage::Format_RGB32);
+        painted.fill(Qt::black);
+        label->render(&painted, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QFontMetrics metrics(label->font());
+        QImage oneLine(metrics.horizontalAdvance(message) + 20,
+                       metrics.height() + 4,
+                       QImage::Format_RGB32);
+        oneLine.fill(Qt::black);
+        {
+            QPainter painter(&oneLine);
+            painter.setFont(label->font());
+            painter.setPen(Qt::white);
+            painter.drawText(10, 2 + metrics.ascent(), message);
+        }
+        const int whole = inkOf(oneLine, 0, oneLine.width() - 1);
+        const int shown = inkOf(painted, 0, painted.width() - 1);
+        QVERIFY(whole > 0);
+        QVERIFY2(shown >= whole * 95 / 100,
+                 qPrintable(QStringLiteral("%1 of %2 ink pixels shown").arg(shown).arg(whole)));
+        // Nothing runs into the label's sides, where a cut-off word would end.
+        QCOMPARE(inkOf(painted, 0, 0), 0);
+        QCOMPARE(inkOf(painted, painted.width() - 1, painted.width() - 1), 0);
     }
 
     void laterHudIsOnTop()

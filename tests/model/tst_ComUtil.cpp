@@ -77,6 +77,10 @@ private slots:
         QTest::newRow("text") << "notes.txt" << false << false;
         QTest::newRow("no extension") << "README" << true << false;
         QTest::newRow("vob listed") << "disc.vob" << false << true;
+        // Copy-protected MPEG-4 audio, unknown to the desktop's type database.
+        QTest::newRow("m4p as audio") << "track.m4p" << true << true;
+        QTest::newRow("upper-case M4P as audio") << "track.M4P" << true << true;
+        QTest::newRow("m4p as video") << "track.m4p" << false << false;
     }
     void fileTest()
     {

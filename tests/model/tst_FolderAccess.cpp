@@ -183,34 +183,61 @@ private slots:
         QVERIFY(m_chooser.asked.isEmpty());
     }
 
-    void ungrantedFolderAsksTheUser_data()
+    void writableFolderIsGrantedWithoutAQuestion()
     {
+        // Say, the source's own folder: it exists and may be written, so nobody is asked and the
+        // grant is recorded as if the user had given it.
+        const QString own = folder(QStringLiteral("out"));
+        QCOMPARE(ComUtil::grantFolderAccess(own), folderUrl(own));
+        QVERIFY(m_chooser.asked.isEmpty());
+        QCOMPARE(ZVBookMarkCacher().currentBookMarks().keys(), QStringList{own});
+        QVERIFY(ZVBookMarkCacher::shared().accessedFolders().contains(own));
+
+        // A folder below a recorded grant adds nothing more.
+        QCOMPARE(ComUtil::grantFolderAccess(folder(QStringLiteral("a"))),
+                 folderUrl(folder(QStringLiteral("a"))));
+        QCOMPARE(ComUtil::grantFolderAccess(folder(QStringLiteral("a/b"))),
+                 folderUrl(folder(QStringLiteral("a/b"))));
+        QVERIFY(m_chooser.asked.isEmpty());
+        QCOMPARE(ZVBookMarkCacher::shared().currentBookMarks().keys(),
+                 QStringList({folder(QStringLiteral("a")), own}));
+    }
+
+    void missingFolderAsksForAnother_data()
+    {
+        QTest::addColumn<QString>("requested");
         QTest::addColumn<std::optional<QString>>("answer");
         QTest::addColumn<bool>("granted");
-        QTest::newRow("declined") << std::optional<QString>() << false;
-        QTest::newRow("the folder asked for") << std::optional<QString>(folder("ab")) << true;
-        QTest::newRow("another folder") << std::optional<QString>(folder("other")) << true;
-        QTest::newRow("a folder that is gone") << std::optional<QString>(folder("gone")) << false;
+        QTest::newRow("declined") << "gone" << std::optional<QString>() << false;
+        QTest::newRow("another folder")
+                << "gone" << std::optional<QString>(folder("other")) << true;
+        QTest::newRow("a folder that is gone too")
+                << "gone" << std::optional<QString>(folder("gone2")) << false;
+        QTest::newRow("a file where the folder should be")
+                << "plain-file" << std::optional<QString>(folder("ab")) << true;
     }
-    void ungrantedFolderAsksTheUser()
+    void missingFolderAsksForAnother()
     {
+        QFETCH(QString, requested);
         QFETCH(std::optional<QString>, answer);
         QFETCH(bool, granted);
-        ZVBookMarkCacher::shared().addBookmarks({folderUrl(folder(QStringLiteral("a")))});
+        QFile plain(folder(QStringLiteral("plain-file")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
         m_chooser.answer = answer;
         zvtest::ConsoleCapture console;
 
-        const std::optional<QUrl> result = ComUtil::grantFolderAccess(folder(QStringLiteral("ab")));
+        const std::optional<QUrl> result = ComUtil::grantFolderAccess(folder(requested));
 
         QCOMPARE(m_chooser.asked.size(), 1);
         const FolderChooserRequest &request = m_chooser.asked.first();
-        QCOMPARE(request.startFolder, folder(QStringLiteral("ab")));
-        QCOMPARE(request.message, qtTrId("Preference.Folder.DefaultTargetFolder"));
-        QCOMPARE(request.confirmText, qtTrId("Preference.General.Grant.Prompt"));
-        QVERIFY(request.confirmText != QLatin1String("Preference.General.Grant.Prompt"));
+        QCOMPARE(request.startFolder, folder(requested));
+        QCOMPARE(request.message, QStringLiteral("Choose Another Output Folder"));
+        QCOMPARE(request.confirmText, qtTrId("Folder.ChooseAnother.Confirm"));
+        QVERIFY(request.confirmText != QLatin1String("Folder.ChooseAnother.Confirm"));
 
         QCOMPARE(result.has_value(), granted);
-        QCOMPARE(ZVBookMarkCacher::shared().currentBookMarks().size(), granted ? 2 : 1);
+        QCOMPARE(ZVBookMarkCacher::shared().currentBookMarks().size(), granted ? 1 : 0);
         if (granted) {
             QCOMPARE(*result, folderUrl(*answer));
             // Once granted, the same folder passes without a question.

@@ -187,6 +187,7 @@ private slots:
 
     void afterColumnFollowsTheCompressSettings_data()
     {
+        QTest::addColumn<QString>("codec");
         QTest::addColumn<std::optional<qint64>>("mode");
         QTest::addColumn<std::optional<qint64>>("bitRate");
         QTest::addColumn<float>("duration");
@@ -197,24 +198,31 @@ private slots:
         using Mode = std::optional<qint64>;
         using Rate = std::optional<qint64>;
         QTest::newRow("automatic mode")
-                << Mode(1) << Rate(2000000) << 60.0f << automatic << automatic;
-        QTest::newRow("no bit rate") << Mode(0) << Rate() << 60.0f << automatic << automatic;
-        QTest::newRow("two megabits for a minute")
-                << Mode() << Rate(2000000) << 60.0f << "2000 Kbps"
+                << "h264" << Mode(1) << Rate(2000000) << 60.0f << automatic << automatic;
+        // No mode to choose for this codec: it is compressed at its bit rate, which is shown.
+        QTest::newRow("automatic mode, VP9 source")
+                << "vp9" << Mode(1) << Rate(2000000) << 60.0f << "2000 Kbps"
                 << "~" + ZVMedia::byteCountText(15000000);
-        QTest::newRow("just above a kilobit") << Mode(0) << Rate(1500) << 60.0f << "1 Kbps"
-                                              << "~" + ZVMedia::byteCountText(11250);
-        QTest::newRow("below a kilobit") << Mode(0) << Rate(800) << 60.0f << "800 bps"
+        QTest::newRow("no bit rate")
+                << "h264" << Mode(0) << Rate() << 60.0f << automatic << automatic;
+        QTest::newRow("two megabits for a minute")
+                << "h264" << Mode() << Rate(2000000) << 60.0f << "2000 Kbps"
+                << "~" + ZVMedia::byteCountText(15000000);
+        QTest::newRow("just above a kilobit")
+                << "h264" << Mode(0) << Rate(1500) << 60.0f << "1 Kbps"
+                << "~" + ZVMedia::byteCountText(11250);
+        QTest::newRow("below a kilobit") << "h264" << Mode(0) << Rate(800) << 60.0f << "800 bps"
                                          << "~" + ZVMedia::byteCountText(6000);
-        QTest::newRow("no duration") << Mode(0) << Rate(2000000) << 0.0f << "2000 Kbps"
+        QTest::newRow("no duration") << "h264" << Mode(0) << Rate(2000000) << 0.0f << "2000 Kbps"
                                      << "~";
         QTest::newRow("beyond any file size")
-                << Mode(0) << Rate(std::numeric_limits<qint64>::max()) << 1.0e30f
+                << "h264" << Mode(0) << Rate(std::numeric_limits<qint64>::max()) << 1.0e30f
                 << bitRateText(std::numeric_limits<qint64>::max()) << "~";
     }
 
     void afterColumnFollowsTheCompressSettings()
     {
+        QFETCH(QString, codec);
         QFETCH(std::optional<qint64>, mode);
         QFETCH(std::optional<qint64>, bitRate);
         QFETCH(float, duration);
@@ -227,6 +235,7 @@ private slots:
         task.media.duration = duration;
         task.media.video.emplace();
         task.media.video->hasVideoStream = true;
+        task.media.video->encoder = codec;
         task.format.compressMode = mode;
         task.format.compressVideoBitRate = bitRate;
         task.format.videoResolution = "1280x720";

@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QJsonObject>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 class tst_ConvertAudioScreen : public QObject
@@ -224,6 +225,20 @@ private slots:
 
     void protectedFilesAreLeftOut()
     {
+        // A protected file dropped on its own is refused with the message and loads nothing.
+        const QString locked = m_dir->filePath("locked.m4p");
+        QFile file(locked);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not playable here");
+        file.close();
+        QVERIFY(drop({locked}));
+        QTRY_COMPARE(zvtest::hudTexts(m_screen->convertAudioView()),
+                     QStringList{qtTrId("HUDMsg.Copyrighted")});
+        QVERIFY(m_main.loading.isEmpty());
+        QVERIFY(tasks().isEmpty());
+        hideHUD(m_screen->convertAudioView());
+        QTRY_VERIFY(zvtest::hudTexts(m_screen->convertAudioView()).isEmpty());
+
         bool someRefused = false;
         const QList<QUrl> kept = m_screen->convertAudioView()->removeRefusedFiles(
                 zvtest::fileUrls({m_dir->filePath("locked.M4P"), m_dir->filePath("fine.mp3")}),
@@ -245,6 +260,33 @@ private slots:
         QVERIFY(m_main.loading.isEmpty());
         QVERIFY(!engine().isLoadingFile);
         QVERIFY(zvtest::hudTexts(m_screen->convertAudioView()).isEmpty());
+    }
+
+    void startAsksForAFolderOnlyWhenItCannotBeWritten()
+    {
+        // Nothing granted, no output folder set: the sources' own folder may be written.
+        ZVBookMarkCacher::shared().setCurrentBookMarks({});
+        ZVSettings::setDefaultTargetFolder(QString());
+        zvtest::DecliningFolderChooser folders;
+        ComUtil::setFolderChooser(&folders);
+        const auto restore = qScopeGuard([] { ComUtil::setFolderChooser(nullptr); });
+        zvtest::loadFiles(m_screen,
+                          {zvtest::makeAudio(m_dir->filePath("first.wav")),
+                           zvtest::makeAudio(m_dir->filePath("second.wav"))});
+        QCOMPARE(tasks().size(), 2);
+
+        QTest::mouseClick(m_screen->convertAudioRow(0)->startBtn(), Qt::LeftButton);
+        QCOMPARE(tasks().at(0).status, ZVTaskStatus::Running);
+        QVERIFY(folders.asked.isEmpty());
+        QVERIFY(ZVBookMarkCacher::shared().currentBookMarks().contains(m_dir->path()));
+
+        // An output folder that is gone: the user is asked for another; declining starts nothing.
+        ZVSettings::setDefaultTargetFolder(m_dir->filePath("gone"));
+        QTest::mouseClick(m_screen->convertAudioRow(1)->startBtn(), Qt::LeftButton);
+        QCOMPARE(folders.asked.size(), 1);
+        QCOMPARE(folders.asked.first().startFolder, m_dir->filePath("gone"));
+        QCOMPARE(folders.asked.first().message, QStringLiteral("Choose Another Output Folder"));
+        QCOMPARE(tasks().at(1).status, ZVTaskStatus::Ready);
     }
 
     void startConvertsToARealFile()

@@ -35,18 +35,6 @@ public:
     }
 };
 
-// The user turns down every folder the grant panel proposes.
-class DecliningChooser : public FolderChooser
-{
-public:
-    int asked = 0;
-    std::optional<QString> chooseFolder(const FolderChooserRequest &) override
-    {
-        ++asked;
-        return std::nullopt;
-    }
-};
-
 } // namespace
 
 class tst_MergeStart : public QObject
@@ -187,14 +175,13 @@ private slots:
     {
         const QString clip = zvtest::makeVideo(m_dir->filePath("a.mp4"), 1);
         load({clip});
-        QTemporaryDir elsewhere;
-        ZVSettings::setDefaultTargetFolder(elsewhere.path());
-        DecliningChooser chooser;
+        ZVSettings::setDefaultTargetFolder(m_dir->filePath("gone"));
+        zvtest::DecliningFolderChooser chooser;
         ComUtil::setFolderChooser(&chooser);
 
         QTest::mouseClick(m_main->startAllBtn(), Qt::LeftButton);
         ComUtil::setFolderChooser(nullptr);
-        QCOMPARE(chooser.asked, 1);
+        QCOMPARE(chooser.asked.size(), 1);
         verifyIdle();
         QVERIFY(engine().ffmpegRunner().liveSessionIds().isEmpty());
     }

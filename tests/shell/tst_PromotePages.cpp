@@ -180,6 +180,34 @@ private slots:
         QCOMPARE(m_log->events().size(), 1);
     }
 
+    void recorderDescriptionWrapsAndShowsEveryLine_data()
+    {
+        QTest::addColumn<QSize>("pageSize");
+        QTest::newRow("page of the default window") << QSize(880, 640);
+        QTest::newRow("page of the smallest window") << QSize(760, 560);
+    }
+    void recorderDescriptionWrapsAndShowsEveryLine()
+    {
+        QFETCH(QSize, pageSize);
+        RecordVideoViewController page;
+        page.resize(pageSize);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *description = page.findChild<QLabel *>(QStringLiteral("recorderDescription"));
+        QVERIFY(description);
+        const int lineHeight = description->fontMetrics().lineSpacing();
+        const int needed = description->heightForWidth(description->width());
+        // Wraps to more than one line, and the label is tall enough for every one of them.
+        QVERIFY2(needed > lineHeight, qPrintable(QString::number(needed)));
+        QVERIFY2(description->height() >= needed,
+                 qPrintable(QStringLiteral("%1 high for %2 of text at width %3")
+                                    .arg(description->height())
+                                    .arg(needed)
+                                    .arg(description->width())));
+        QVERIFY(description->width() <= 520);
+        QVERIFY(page.rect().contains(description->geometry()));
+    }
+
     void ratingPrompt()
     {
         ZVDefaults::writeValue(std::nullopt, SettingsKey::RatingWithLike);

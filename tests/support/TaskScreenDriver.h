@@ -5,6 +5,7 @@
 #include "kit/HUDNSView.h"
 #include "platform/AppLauncher.h"
 #include "platform/FileChooser.h"
+#include "platform/FolderChooser.h"
 #include "screens/GlobalTaskOperationViewDelegate.h"
 #include "screens/TaskTableCellView.h"
 #include "screens/TaskTableView.h"
@@ -122,6 +123,19 @@ public:
     {
         requests << request;
         return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+    }
+};
+
+// The user turns down every folder the start paths propose; what was asked is noted.
+class DecliningFolderChooser : public FolderChooser
+{
+public:
+    QList<FolderChooserRequest> asked;
+
+    std::optional<QString> chooseFolder(const FolderChooserRequest &request) override
+    {
+        asked << request;
+        return std::nullopt;
     }
 };
 

@@ -3,6 +3,7 @@
 #include "platform/Console.h"
 #include "platform/FFmpegProcessSession.h"
 #include "platform/HardwareEncoderRewrite.h"
+#include "platform/RunCanceller.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -22,12 +23,15 @@ public:
     SynchronousRun(QMutex &mutex, QSet<qint64> &pids)
         : m_mutex(mutex)
         , m_pids(pids)
+        , m_canceller(RunCanceller::current())
     {
         m_process.setStandardInputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(QProcess::nullDevice());
     }
     ~SynchronousRun()
     {
+        if (m_canceller && m_pid)
+            m_canceller->detach(m_pid);
         const QMutexLocker lock(&m_mutex);
         m_pids.remove(m_pid);
     }
@@ -37,6 +41,8 @@ public:
     // True when the program ran and exited normally with code 0.
     bool run(const QString &program, const QStringList &arguments)
     {
+        if (m_canceller && m_canceller->isCancelled())
+            return false;
         m_process.start(program, arguments);
         if (!m_process.waitForStarted(-1)) {
             Console::line(QStringLiteral("FFmpeg could not be started: "),
@@ -49,13 +55,16 @@ public:
             m_pid = m_process.processId();
             m_pids.insert(m_pid);
         }
+        const bool wanted = !m_canceller || m_canceller->attach(m_pid);
         m_process.waitForFinished(-1);
-        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+        return wanted && m_process.exitStatus() == QProcess::NormalExit
+               && m_process.exitCode() == 0;
     }
 
 private:
     QMutex &m_mutex;
     QSet<qint64> &m_pids;
+    RunCanceller *m_canceller;
     QProcess m_process;
     qint64 m_pid = 0;
 };

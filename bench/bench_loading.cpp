@@ -1,19 +1,90 @@
-// Loading many small videos into the convert-video screen (offscreen): the total loading time,
-// its ratio to the same ffprobe and thumbnail commands run one after another, and the longest
-// stall of the main thread's event loop while loading. Prints figures; asserts nothing.
+// Loading many small videos into the convert-video page of the main screen (offscreen), against
+// the same FFprobe and thumbnail commands run one after another and N at a time (N = cores): the
+// loading time and its ratios, the longest stall of the main thread's event loop from the start of
+// the loading to well after its last step, the peak memory, and the longest scroll step through
+// the loaded list. Prints figures; asserts nothing.
+//
+//   bench_loading [files, default 100] [clip seconds, default 2]
 #include "BenchSupport.h"
 
 #include "engine/ZVConverterManager.h"
 #include "platform/AppTempFolder.h"
+#include "platform/ProcessFFmpegRunner.h"
+#include "screens/CompressVideoViewController.h"
+#include "screens/ConvertAudioViewController.h"
 #include "screens/ConvertVideoViewController.h"
+#include "screens/MergeVideoViewController.h"
+#include "screens/TaskTableView.h"
+#include "shell/MainViewController.h"
+#include "shell/TaskBulkActions.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent>
 
+#include <sys/resource.h>
+
 #include <cstdio>
+
+namespace {
+
+// The commands the loading runs for one video file: its probe and its thumbnail.
+void probeAndThumbnail(const QString &file, const QString &thumbnail)
+{
+    bench::runProgram("ffprobe",
+                      {"-v",
+                       "quiet",
+                       "-hide_banner",
+                       "-print_format",
+                       "json",
+                       "-show_format",
+                       "-show_streams",
+                       "-i",
+                       file});
+    bench::runProgram("ffmpeg",
+                      ProcessFFmpegRunner::commonArguments()
+                              + QStringList{"-ss",
+                                            "1",
+                                            "-i",
+                                            file,
+                                            "-y",
+                                            "-f",
+                                            "mjpeg",
+                                            "-vframes",
+                                            "1",
+                                            "-filter:v",
+                                            "scale=300:-1",
+                                            thumbnail});
+}
+
+double commandsAtATime(const QStringList &files, const QTemporaryDir &dir, int atATime)
+{
+    QThreadPool pool;
+    pool.setMaxThreadCount(atATime);
+    QElapsedTimer clock;
+    clock.start();
+    QtConcurrent::blockingMap(&pool, files, [&dir](const QString &file) {
+        probeAndThumbnail(file, dir.filePath(QFileInfo(file).completeBaseName() + ".jpg"));
+    });
+    return clock.nsecsElapsed() / 1e6;
+}
+
+long peakRssMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -22,78 +93,101 @@ int main(int argc, char **argv)
     app.setOrganizationName("Zorvane");
     app.setApplicationName("ZorvaneBench");
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
+    const int seconds = argc > 2 ? std::max(1, atoi(argv[2])) : 2;
+    const int cores = QThread::idealThreadCount();
 
+    // One clip, copied: every file costs the same to probe, and making them costs little.
     QTemporaryDir dir;
+    const QString clip = bench::makeClip(dir.filePath("clip.mp4"), seconds);
     QStringList files;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         files << dir.filePath(QString("clip %1.mp4").arg(i));
-    QtConcurrent::blockingMap(files, [](const QString &path) { bench::makeClip(path, 1); });
-
-    ConvertVideoViewController screen;
-    screen.resize(880, 600);
-    screen.show();
+        QFile::copy(clip, files.last());
+    }
     QList<QUrl> urls;
     for (const QString &file : files)
         urls << QUrl::fromLocalFile(file);
 
+    auto *main = new MainViewController;
+    auto *screen = new ConvertVideoViewController;
+    main->setPage(MainViewController::rowOfTaskType(ZVTaskType::ConvertVideo), screen, screen);
+    for (TaskViewController *other :
+         std::initializer_list<TaskViewController *>{new CompressVideoViewController,
+                                                     new ConvertAudioViewController,
+                                                     new MergeVideoViewController})
+        main->setPage(MainViewController::rowOfTaskType(other->taskType()), other, other);
+    main->setBulkTaskActions(std::make_unique<TaskBulkActions>(*main));
+    main->selectMenuRow(MainViewController::rowOfTaskType(ZVTaskType::ConvertVideo));
+    main->resize(1080, 720);
+    main->show();
+    QCoreApplication::processEvents();
+
     // A 5 ms heartbeat on the main thread: the largest gap between beats is the longest stall.
+    // It runs from the start of the loading until a while after its last step, so the final
+    // rebuild and the paint after it are measured too.
+    ZVConverterManager &engine = ZVConverterManager::shared();
+    QEventLoop loop;
+    QElapsedTimer clock;
     QElapsedTimer beat;
     qint64 longestStallMs = 0;
+    double loadingMs = -1;
     QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
     heartbeat.setInterval(5);
     QObject::connect(&heartbeat, &QTimer::timeout, &app, [&] {
         longestStallMs = std::max(longestStallMs, beat.restart());
+        if (loadingMs < 0 && !engine.isLoadingFile) {
+            loadingMs = clock.nsecsElapsed() / 1e6;
+            QTimer::singleShot(500, &loop, &QEventLoop::quit);
+        }
     });
-
-    ZVConverterManager &engine = ZVConverterManager::shared();
-    QElapsedTimer clock;
-    clock.start();
-    beat.start();
-    heartbeat.start();
-    screen.addFiles(urls, false);
-    while (engine.isLoadingFile || engine.convertVideoTasks.size() < count) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        if (clock.elapsed() > 600000)
-            break;
-    }
+    QTimer::singleShot(0, &app, [&] {
+        clock.start();
+        beat.start();
+        heartbeat.start();
+        screen->addFiles(urls, false);
+    });
+    loop.exec();
     heartbeat.stop();
-    const double loadingMs = clock.nsecsElapsed() / 1e6;
+    const long loadedRssMb = peakRssMb();
 
-    // The same external work, one file after another: a probe and a thumbnail each.
-    clock.restart();
-    for (const QString &file : files) {
-        bench::runProgram("ffprobe",
-                          {"-v",
-                           "quiet",
-                           "-print_format",
-                           "json",
-                           "-show_format",
-                           "-show_streams",
-                           "-i",
-                           file});
-        bench::runProgram("ffmpeg",
-                          {"-v",
-                           "error",
-                           "-nostdin",
-                           "-ss",
-                           "0.5",
-                           "-i",
-                           file,
-                           "-frames:v",
-                           "1",
-                           "-y",
-                           dir.filePath("thumb.jpg")});
+    // Scrolling through the whole list a page at a time: the longest step, paint included.
+    QScrollBar *bar = screen->table()->verticalScrollBar();
+    qint64 longestScrollMs = 0;
+    for (int value = 0; value <= bar->maximum(); value += std::max(1, bar->pageStep() / 2)) {
+        QElapsedTimer step;
+        step.start();
+        bar->setValue(value);
+        screen->table()->viewport()->repaint();
+        QCoreApplication::processEvents();
+        longestScrollMs = std::max(longestScrollMs, step.elapsed());
     }
-    const double sequentialMs = clock.nsecsElapsed() / 1e6;
+    const long scrolledRssMb = peakRssMb();
 
-    std::printf("loading %d videos: %.1f ms (%lld tasks), sequential probe+thumbnail %.1f ms, "
-                "ratio %.2f, longest main-thread stall %lld ms (target: at most 50 ms)\n",
+    const double sequentialMs = commandsAtATime(files, dir, 1);
+    const double parallelMs = commandsAtATime(files, dir, cores);
+
+    std::printf("loading %d videos of %d s (%lld tasks, %d cores):\n"
+                "  load %.0f ms; same commands one after another %.0f ms (ratio %.2f); "
+                "%d at a time %.0f ms (ratio %.2f, target at most 1.2)\n"
+                "  longest main-thread stall %lld ms (target at most 50)\n"
+                "  peak RSS %ld MB after loading, %ld MB after scrolling (target at most 300 at "
+                "1,000 files); longest scroll step %lld ms\n",
                 count,
-                loadingMs,
+                seconds,
                 static_cast<long long>(engine.convertVideoTasks.size()),
+                cores,
+                loadingMs,
                 sequentialMs,
                 loadingMs / sequentialMs,
-                static_cast<long long>(longestStallMs));
+                cores,
+                parallelMs,
+                loadingMs / parallelMs,
+                static_cast<long long>(longestStallMs),
+                loadedRssMb,
+                scrolledRssMb,
+                static_cast<long long>(longestScrollMs));
+    delete main;
     AppTempFolder::empty();
     return 0;
 }

@@ -1,5 +1,6 @@
-// Probing cost through the media model against bare ffprobe runs, and the runner's overhead on
-// one conversion against a direct ffmpeg process. Prints figures; asserts nothing.
+// Probing cost through the engine against bare ffprobe runs, a media description (probe and
+// thumbnail) against the same two bare commands, and the runner's overhead on one conversion
+// against a direct ffmpeg process. Prints figures; asserts nothing.
 #include "BenchSupport.h"
 
 #include "engine/ZVConverterManager.h"
@@ -29,33 +30,65 @@ int main(int argc, char **argv)
         files << makeClip(dir.filePath(QString("clip %1.mp4").arg(i)), 2);
 
     ZVConverterManager engine(ZVConverterManager::defaultCatalogPath());
+    const QStringList probeArguments{"-v",
+                                     "quiet",
+                                     "-hide_banner",
+                                     "-print_format",
+                                     "json",
+                                     "-show_format",
+                                     "-show_streams"};
+
+    // Probing alone: through the engine (no retry needed for these files) and bare.
     QElapsedTimer clock;
     clock.start();
+    int probed = 0;
+    for (const QString &file : files)
+        probed += engine.probeMedia(QUrl::fromLocalFile(file), true) ? 1 : 0;
+    const double engineProbeMs = clock.nsecsElapsed() / 1e6;
+    clock.restart();
+    for (const QString &file : files)
+        runProgram("ffprobe", probeArguments + QStringList{"-i", file});
+    const double bareProbeMs = clock.nsecsElapsed() / 1e6;
+    std::printf("probe %d files: engine %.1f ms (%d with media info), bare ffprobe %.1f ms, "
+                "ratio %.2f\n",
+                count,
+                engineProbeMs,
+                probed,
+                bareProbeMs,
+                engineProbeMs / bareProbeMs);
+
+    // A whole media description (probe and thumbnail) against the same two commands, bare.
+    clock.restart();
     int described = 0;
     for (const QString &file : files)
         described += ZVMedia(QUrl::fromLocalFile(file), false, engine).hasMediaInfo ? 1 : 0;
     const double modelMs = clock.nsecsElapsed() / 1e6;
-
     clock.restart();
-    for (const QString &file : files)
-        runProgram("ffprobe",
-                   {"-v",
-                    "quiet",
-                    "-hide_banner",
-                    "-print_format",
-                    "json",
-                    "-show_format",
-                    "-show_streams",
-                    "-i",
-                    file});
-    const double bareMs = clock.nsecsElapsed() / 1e6;
-    std::printf("probe %d files: ZVMedia %.1f ms (%d with media info, thumbnails included), "
-                "bare ffprobe %.1f ms, ratio %.2f\n",
+    for (const QString &file : files) {
+        runProgram("ffprobe", probeArguments + QStringList{"-i", file});
+        runProgram("ffmpeg",
+                   ProcessFFmpegRunner::commonArguments()
+                           + QStringList{"-ss",
+                                         "1",
+                                         "-i",
+                                         file,
+                                         "-y",
+                                         "-f",
+                                         "mjpeg",
+                                         "-vframes",
+                                         "1",
+                                         "-filter:v",
+                                         "scale=300:-1",
+                                         dir.filePath("thumbnail.jpg")});
+    }
+    const double bareDescribeMs = clock.nsecsElapsed() / 1e6;
+    std::printf("describe %d files: ZVMedia %.1f ms (%d with media info, thumbnails included), "
+                "bare ffprobe and thumbnail %.1f ms, ratio %.2f\n",
                 count,
                 modelMs,
                 described,
-                bareMs,
-                modelMs / bareMs);
+                bareDescribeMs,
+                modelMs / bareDescribeMs);
 
     const QString source = makeClip(dir.filePath("ten seconds.mp4"), 10);
     const QStringList conversion{

@@ -4,6 +4,7 @@
 #include "platform/Console.h"
 #include "platform/FFmpegProcessSession.h"
 #include "platform/HardwareEncoderRewrite.h"
+#include "platform/RunCanceller.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -36,6 +37,7 @@ public:
     SynchronousRun(QMutex &mutex, QSet<qint64> &pids)
         : m_mutex(mutex)
         , m_pids(pids)
+        , m_canceller(RunCanceller::current())
     {
         m_process.setStandardInputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(QProcess::nullDevice());
@@ -43,6 +45,8 @@ public:
     }
     ~SynchronousRun()
     {
+        if (m_canceller && m_pid)
+            m_canceller->detach(m_pid);
         const QMutexLocker lock(&m_mutex);
         m_pids.remove(m_pid);
     }
@@ -52,6 +56,8 @@ public:
     // True when the program ran and exited normally with code 0 within the time limit.
     bool run(const QString &program, const QStringList &arguments, int timeLimitMs)
     {
+        if (m_canceller && m_canceller->isCancelled())
+            return false;
         m_process.start(program, arguments);
         if (!m_process.waitForStarted(-1)) {
             Console::line(QStringLiteral("FFmpeg could not be started: "),
@@ -64,17 +70,20 @@ public:
             m_pid = m_process.processId();
             m_pids.insert(m_pid);
         }
+        const bool wanted = !m_canceller || m_canceller->attach(m_pid);
         if (!finishWithin(m_process, timeLimitMs)) {
             Console::line(QStringLiteral("FFmpeg ran past its time limit and was stopped: "),
                           program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
             return false;
         }
-        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+        return wanted && m_process.exitStatus() == QProcess::NormalExit
+               && m_process.exitCode() == 0;
     }
 
 private:
     QMutex &m_mutex;
     QSet<qint64> &m_pids;
+    RunCanceller *m_canceller;
     QProcess m_process;
     qint64 m_pid = 0;
 };

@@ -11,6 +11,7 @@
 #include "model/ZVEncodingChoices.h"
 #include "model/ZVSettings.h"
 #include "platform/Console.h"
+#include "screens/RowPictureCache.h"
 #include "screens/TaskRowDelegate.h"
 
 #include <QComboBox>
@@ -19,7 +20,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kAlbumSide = 90;
+constexpr int kAlbumSide = ConvertAudioTableCellView::kAlbumSize.width();
 }
 
 ConvertAudioTableCellView::ConvertAudioTableCellView(QWidget *parent)
@@ -98,7 +99,8 @@ void ConvertAudioTableCellView::fillSource(const ZVMedia &media)
 
     QPixmap art;
     if (audio && audio->artworkImage)
-        art.load(audio->artworkImage->toLocalFile()); // a vanished file leaves the view empty
+        art = RowPictureCache::pixmap(audio->artworkImage->toLocalFile(),
+                                      QSize(kAlbumSide, kAlbumSide));
     else
         art = NamedImage::pixmap(QStringLiteral("audio_album"), QSize(kAlbumSide, kAlbumSide));
     albumImage()->setImage(art);

@@ -14,6 +14,8 @@ class ConvertAudioTableCellView : public TaskTableCellView
 {
     Q_OBJECT
 public:
+    static constexpr QSize kAlbumSize{90, 90};
+
     explicit ConvertAudioTableCellView(QWidget *parent = nullptr);
     ~ConvertAudioTableCellView() override;
 

@@ -40,6 +40,11 @@ ConvertAudioTableCellView *ConvertAudioViewController::convertAudioRow(qsizetype
     return qobject_cast<ConvertAudioTableCellView *>(rowView(index));
 }
 
+QSize ConvertAudioViewController::rowPictureSize() const
+{
+    return ConvertAudioTableCellView::kAlbumSize;
+}
+
 TaskTableCellView *ConvertAudioViewController::createTaskCell()
 {
     return new ConvertAudioTableCellView;

@@ -25,5 +25,6 @@ public:
 
 protected:
     TaskTableCellView *createTaskCell() override;
+    QSize rowPictureSize() const override;
     QString failedFormatText(const ZVTask &task) const override;
 };

@@ -4,6 +4,7 @@
 #include "kit/ElidedLabel.h"
 #include "kit/FlatButton.h"
 #include "kit/ZVProgressView.h"
+#include "screens/RowPictureCache.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -42,7 +43,7 @@ void MergeVideoTableCellView::showTask(const ZVTask &task, bool)
     m_videoDuration->setText(media.durationString);
     QPixmap thumbnail;
     if (media.video && media.video->thumbnail)
-        thumbnail.load(media.video->thumbnail->toLocalFile());
+        thumbnail = RowPictureCache::pixmap(media.video->thumbnail->toLocalFile(), kThumbnailSize);
     thumbnailImage()->setImage(thumbnail);
     applyTaskStatus(task.status, std::nullopt);
 }

@@ -122,7 +122,8 @@ qsizetype MergeVideoViewController::runningTaskCount() const
 
 void MergeVideoViewController::updateTaskRow(qsizetype row, ZVTaskStatus status)
 {
-    MergeVideoTableCellView *cell = mergeVideoRow(row);
+    forgetProgress(row);
+    TaskTableCellView *cell = existingRowView(row);
     if (!cell)
         return;
     cell->clearProgress();
@@ -258,7 +259,7 @@ void MergeVideoViewController::endMerge()
     m_merging = false;
     resetMergeState();
     for (qsizetype index = 0; index < table()->numberOfRows(); ++index) {
-        if (TaskTableCellView *row = rowView(index))
+        if (TaskTableCellView *row = existingRowView(index))
             row->deleteBtn()->setEnabled(true);
     }
     tellTaskDidFinish();
@@ -305,6 +306,7 @@ void MergeVideoViewController::mergeItemDidFinish(qint64 sessionId)
     ZVTask &part = tasks()[*index];
     part.status = ZVTaskStatus::Completed;
     part.ffmpegSessionId = -1;
+    forgetProgress(*index);
     if (TaskTableCellView *row = rowOfTask(*index)) {
         row->clearProgress();
         row->applyTaskStatus(ZVTaskStatus::Completed, std::nullopt);
@@ -323,6 +325,7 @@ void MergeVideoViewController::mergeItemDidFail(qint64 sessionId)
         ZVTask &part = tasks()[*index];
         part.status = ZVTaskStatus::Failed;
         part.ffmpegSessionId = -1;
+        forgetProgress(*index);
         if (TaskTableCellView *row = rowOfTask(*index)) {
             row->clearProgress();
             row->applyTaskStatus(ZVTaskStatus::Failed, std::nullopt);
@@ -361,10 +364,11 @@ void MergeVideoViewController::showTaskProgress(qint64 sessionId, double progres
     const std::optional<qsizetype> index = indexOfSession(sessionId);
     if (!index || *index >= table()->numberOfRows())
         return;
-    if (MergeVideoTableCellView *row = mergeVideoRow(*index)) {
-        row->showProgress(
-                progress,
-                qtTrId("Task.Action.Remain").arg(ComUtil::formatDuration(float(remaining))));
+    const QString remainText
+            = qtTrId("Task.Action.Remain").arg(ComUtil::formatDuration(float(remaining)));
+    rememberProgress(*index, progress, remainText);
+    if (TaskTableCellView *row = existingRowView(*index)) {
+        row->showProgress(progress, remainText);
         row->deleteBtn()->setEnabled(false);
     }
     Console::line(QStringLiteral("task update: row %1, id %2, preogress %3")

@@ -16,6 +16,7 @@
 #include "model/ZVSettings.h"
 #include "platform/Console.h"
 #include "platform/NamedColors.h"
+#include "screens/RowPictureCache.h"
 #include "screens/TaskRowDelegate.h"
 
 #include <QCheckBox>
@@ -162,7 +163,7 @@ void TaskTableCellView::showThumbnail(const std::optional<ZVVideo> &video)
 {
     QPixmap thumbnail;
     if (video && video->thumbnail)
-        thumbnail.load(video->thumbnail->toLocalFile());
+        thumbnail = RowPictureCache::pixmap(video->thumbnail->toLocalFile(), kThumbnailSize);
     m_thumbnailImage->setImage(thumbnail);
 }
 
@@ -192,7 +193,7 @@ void TaskTableCellView::buildFrame()
     card->addWidget(m_selectTaskBtn);
 
     m_thumbnailView = new QWidget(m_taskDetailView);
-    m_thumbnailView->setFixedSize(160, 90);
+    m_thumbnailView->setFixedSize(kThumbnailSize);
     auto *thumbLayout = new QStackedLayout(m_thumbnailView);
     thumbLayout->setStackingMode(QStackedLayout::StackAll);
     m_thumbnailImage = new AspectFillImageView(m_thumbnailView);

@@ -35,6 +35,7 @@ class TaskTableCellView : public QWidget
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 156;
+    static constexpr QSize kThumbnailSize{160, 90};
 
     TaskTableCellView(ZVTaskType type, QWidget *parent = nullptr);
     ~TaskTableCellView() override;

@@ -12,9 +12,12 @@
 #include <QUuid>
 
 namespace {
-// Rows without data: the row widgets show everything.
+// How many rows out of sight keep their widgets (rows a caller asked for, rows just scrolled past).
+constexpr qsizetype kRowsKeptOutOfSight = 8;
+
 const QString kDragOriginType = QStringLiteral("task.dragOrigin");
 
+// Rows without data: the row widgets show everything.
 class RowCountModel : public QAbstractTableModel
 {
 public:
@@ -65,8 +68,15 @@ TaskTableView::TaskTableView(QWidget *parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The page shows through. A palette, not a style sheet: a style sheet here would put every
+    // widget of every row under the style-sheet engine, which costs memory and time per row.
+    setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QTableView { background: transparent; }"));
+    QPalette clear = palette();
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::AlternateBase})
+        clear.setBrush(role, Qt::transparent);
+    setPalette(clear);
+    viewport()->setPalette(clear);
 }
 
 TaskTableView::~TaskTableView() = default;
@@ -90,30 +100,133 @@ void TaskTableView::reloadData(qsizetype rowCount)
 {
     m_rowCount = rowCount;
     static_cast<RowCountModel *>(m_model)->setRows(int(rowCount));
-    for (qsizetype row = 0; row < rowCount; ++row) {
-        QWidget *cell = viewAtRow(row, false);
-        if (!cell)
-            viewAtRow(row, true);
-        else if (m_configure)
-            m_configure(cell, row);
+    for (auto it = m_cells.begin(); it != m_cells.end();) {
+        if (it.key() >= rowCount) {
+            it->widget->hide();
+            m_spareCells.append(it->widget);
+            it = m_cells.erase(it);
+        } else {
+            if (m_configure)
+                m_configure(it->widget, it.key());
+            ++it;
+        }
     }
+    layoutCells();
 }
 
 QWidget *TaskTableView::viewAtRow(qsizetype row, bool makeIfNecessary)
 {
     if (row < 0 || row >= m_rowCount)
         return nullptr;
-    const QModelIndex index = m_model->index(int(row), 0);
-    QWidget *cell = indexWidget(index);
-    if (cell || !makeIfNecessary || !m_make)
-        return cell;
-    cell = m_make();
+    if (auto found = m_cells.find(row); found != m_cells.end()) {
+        found->lastUse = ++m_useCounter;
+        return found->widget;
+    }
+    if (!makeIfNecessary || !m_make)
+        return nullptr;
+    return attachCell(row);
+}
+
+QWidget *TaskTableView::attachCell(qsizetype row)
+{
+    QWidget *cell = takeCell();
     if (!cell)
         return nullptr;
-    setIndexWidget(index, cell);
+    m_cells.insert(row, Cell{cell, ++m_useCounter});
     if (m_configure)
         m_configure(cell, row);
+    placeCell(row, cell);
+    cell->show();
     return cell;
+}
+
+QWidget *TaskTableView::takeCell()
+{
+    if (!m_spareCells.isEmpty())
+        return m_spareCells.takeLast();
+    const auto [first, last] = rowsInSight();
+    qsizetype outOfSight = 0;
+    auto oldest = m_cells.end();
+    for (auto it = m_cells.begin(); it != m_cells.end(); ++it) {
+        if (it.key() >= first && it.key() <= last)
+            continue;
+        ++outOfSight;
+        if (oldest == m_cells.end() || it->lastUse < oldest->lastUse)
+            oldest = it;
+    }
+    if (outOfSight >= kRowsKeptOutOfSight) {
+        QWidget *cell = oldest->widget;
+        m_cells.erase(oldest);
+        return cell;
+    }
+    if (!m_make)
+        return nullptr;
+    QWidget *cell = m_make();
+    if (cell)
+        cell->setParent(viewport());
+    return cell;
+}
+
+std::pair<qsizetype, qsizetype> TaskTableView::rowsInSight() const
+{
+    const int height = viewport()->height();
+    if (m_rowCount == 0 || height <= 0 || !isVisible())
+        return {0, -1};
+    const int first = rowAt(0);
+    if (first < 0)
+        return {0, -1};
+    const int last = rowAt(height - 1);
+    // One row more on each side, so that a slow scroll finds its next row ready.
+    return {std::max<qsizetype>(first - 1, 0),
+            std::min<qsizetype>(last < 0 ? m_rowCount - 1 : last + 1, m_rowCount - 1)};
+}
+
+void TaskTableView::placeCell(qsizetype row, QWidget *cell) const
+{
+    cell->setGeometry(0, rowViewportPosition(int(row)), viewport()->width(), rowHeight(int(row)));
+}
+
+void TaskTableView::layoutCells()
+{
+    // Filling a row can resize the view, which lays out again.
+    if (m_layingOut)
+        return;
+    m_layingOut = true;
+    const auto [first, last] = rowsInSight();
+    for (qsizetype row = first; row <= last; ++row) {
+        if (!m_cells.contains(row))
+            attachCell(row);
+    }
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it)
+        placeCell(it.key(), it->widget);
+    m_layingOut = false;
+}
+
+void TaskTableView::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    layoutCells();
+}
+
+void TaskTableView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    layoutCells();
+}
+
+bool TaskTableView::viewportEvent(QEvent *event)
+{
+    const bool handled = QTableView::viewportEvent(event);
+    // A scroll bar that comes or goes changes the viewport's width alone.
+    if (event->type() == QEvent::Resize)
+        layoutCells();
+    return handled;
+}
+
+void TaskTableView::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    layoutCells();
 }
 
 // --- Reordering by drag ------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QStringList>
 #include <QTableView>
 
@@ -11,9 +12,13 @@ class QAbstractTableModel;
 class QMimeData;
 class TaskTableDragDelegate;
 
-// A one-column table with one row widget per row. The number of rows is a snapshot taken at each
-// reload, so a list that grows in the background shows its new rows only at the next reload.
-// Row widgets are kept and reused: a reload fills every row again through the cell builder.
+// A one-column table of row widgets. The number of rows is a snapshot taken at each reload, so a
+// list that grows in the background shows its new rows only at the next reload.
+// Row widgets exist only for the rows in sight and a few others asked for lately: a row that comes
+// into sight takes a widget of a row long out of sight (or a new one) and is filled for it through
+// the cell builder; a reload fills every row that has a widget again. Row widgets are never
+// deleted while the table lives, so a widget in hand stays valid, though it may show another row
+// once the view has moved on.
 class TaskTableView : public QTableView
 {
     Q_OBJECT
@@ -34,6 +39,8 @@ public:
     // The widget of a row; made and filled when it does not exist yet and makeIfNecessary is set.
     // Null for a row number outside the snapshot.
     QWidget *viewAtRow(qsizetype row, bool makeIfNecessary = true);
+    // The rows that have a widget now, in no particular order.
+    QList<qsizetype> rowsWithViews() const { return m_cells.keys(); }
 
     // Lets the user reorder rows by dragging them. Only drags that carry every one of the types
     // reach the delegate, and every drop lands in a gap between rows. The delegate outlives the
@@ -46,6 +53,10 @@ public:
     qsizetype dropRowAt(const QPoint &viewportPos) const;
 
 protected:
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+    bool viewportEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -54,6 +65,22 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    struct Cell
+    {
+        QWidget *widget = nullptr;
+        quint64 lastUse = 0;
+    };
+
+    // Gives the rows in sight their widgets and puts every widget in its row's place.
+    void layoutCells();
+    // First and last row in sight, or an empty range (first > last).
+    std::pair<qsizetype, qsizetype> rowsInSight() const;
+    QWidget *attachCell(qsizetype row);
+    // The widget a new row takes: a spare one, one of the row out of sight used longest ago when
+    // there are enough of them, else a new one.
+    QWidget *takeCell();
+    void placeCell(qsizetype row, QWidget *cell) const;
+
     bool carriesDraggedTypes(const QMimeData *data) const;
     bool isFromThisView(const QDropEvent *event) const;
     void showDropIndicator(std::optional<qsizetype> row);
@@ -63,6 +90,10 @@ private:
     qsizetype m_rowCount = 0;
     MakeCell m_make;
     ConfigureCell m_configure;
+    QHash<qsizetype, Cell> m_cells;
+    QList<QWidget *> m_spareCells;
+    quint64 m_useCounter = 0;
+    bool m_layingOut = false;
 
     QStringList m_draggedTypes;
     TaskTableDragDelegate *m_dragDelegate = nullptr;

@@ -17,18 +17,25 @@
 #include "platform/Console.h"
 #include "platform/FileDates.h"
 #include "screens/GlobalTaskOperationViewDelegate.h"
+#include "screens/RowPictureCache.h"
 #include "screens/TaskDropView.h"
+#include "screens/TaskLoadingRun.h"
 #include "screens/TaskTableCellView.h"
 #include "screens/TaskTableView.h"
 
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
+
+namespace {
+// How long quitting waits for a loading run's workers to end after it stopped them.
+constexpr int kLoaderQuitWaitMs = 3000;
+} // namespace
 
 TaskViewController::TaskViewController(const TaskScreenTraits &traits,
                                        TaskDropView *dropView,
@@ -60,8 +67,16 @@ TaskViewController::TaskViewController(const TaskScreenTraits &traits,
 
 TaskViewController::~TaskViewController()
 {
-    // A loader still running hands its tasks to this screen; let it end first.
-    m_loaders.waitForFinished();
+    // A run still loading hands nothing more to this screen once cancelled. Its workers end as soon
+    // as their processes are killed; one stuck on a file that never answers is left behind, so
+    // that quitting is never held up for long.
+    QDeadlineTimer deadline(kLoaderQuitWaitMs);
+    for (const std::shared_ptr<TaskLoadingRun> &run : std::as_const(m_loadingRuns))
+        run->cancel();
+    for (const std::shared_ptr<TaskLoadingRun> &run : std::as_const(m_loadingRuns)) {
+        if (!run->waitForWorkers(int(std::max<qint64>(deadline.remainingTime(), 0))))
+            Console::line(QStringLiteral("Loading still running at quit, left behind"));
+    }
 }
 
 void TaskViewController::setupTaskTable()
@@ -159,42 +174,35 @@ void TaskViewController::addFiles(const QList<QUrl> &urls, bool someRefused)
     }
     showHUD(m_dropView, LocKey::text(m_traits.loadingMessageKey), false);
     setLoading(true);
-    auto run = std::make_shared<LoadingRun>();
-    m_loaders.addFuture(QtConcurrent::run(
-            [this, urls, someRefused, run] { loadTasksInBackground(urls, someRefused, run); }));
+    loadTasksInBackground(urls, someRefused);
 }
 
-void TaskViewController::loadTasksInBackground(const QList<QUrl> &urls,
-                                               bool someRefused,
-                                               const std::shared_ptr<LoadingRun> &run)
+void TaskViewController::loadTasksInBackground(const QList<QUrl> &urls, bool someRefused)
 {
-    for (const QUrl &url : urls) {
-        const QString path = url.toLocalFile();
-        if (!QFileInfo::exists(path)) {
-            hideHUD(m_dropView);
-            showHUD(m_dropView, qtTrId("HUDMsg.FileNotFound").arg(path), true);
-            run->failed = true;
-            break;
-        }
-        const ZVTask task(url, m_traits.type, *m_convertManager);
-        if (!task.media.hasMediaInfo) {
-            hideHUD(m_dropView);
-            showHUD(m_dropView, qtTrId("HUDMsg.LoadingFailed").arg(task.media.fullName), true);
-            run->failed = true;
-            break;
-        }
-        QMetaObject::invokeMethod(
-                this,
-                [this, task] {
-                    insertLoadedTask(task);
-                    Console::line(m_traits.addedConsolePrefix, task.media.fullName);
-                },
-                Qt::QueuedConnection);
-    }
-    QMetaObject::invokeMethod(
-            this,
-            [this, someRefused, run] { finishLoadingTasks(someRefused, run); },
-            Qt::QueuedConnection);
+    TaskLoadingRun::Settings settings;
+    settings.type = m_traits.type;
+    settings.pictureSize = rowPictureSize();
+    settings.devicePixelRatio = devicePixelRatioF();
+    TaskLoadingRun::Receiver receiver;
+    receiver.loaded = [this](const ZVTask &task) {
+        insertLoadedTask(task);
+        Console::line(m_traits.addedConsolePrefix, task.media.fullName);
+    };
+    receiver.stopped = [this](const TaskLoadingRun::Stop &stop) {
+        hideHUD(m_dropView);
+        showHUD(m_dropView,
+                stop.missing ? qtTrId("HUDMsg.FileNotFound").arg(stop.path)
+                             : qtTrId("HUDMsg.LoadingFailed").arg(stop.fullName),
+                true);
+    };
+    // The run is known to this screen before any step of it can arrive.
+    auto started = std::make_shared<std::weak_ptr<TaskLoadingRun>>();
+    receiver.finished
+            = [this, someRefused, started] { finishLoadingTasks(someRefused, started->lock()); };
+    const std::shared_ptr<TaskLoadingRun> run
+            = TaskLoadingRun::start(urls, settings, *m_convertManager, this, std::move(receiver));
+    *started = run;
+    m_loadingRuns.append(run);
 }
 
 void TaskViewController::insertLoadedTask(const ZVTask &task)
@@ -202,9 +210,16 @@ void TaskViewController::insertLoadedTask(const ZVTask &task)
     tasks().insert(0, task);
 }
 
-void TaskViewController::finishLoadingTasks(bool someRefused,
-                                            const std::shared_ptr<LoadingRun> &run)
+QSize TaskViewController::rowPictureSize() const
 {
+    return TaskTableCellView::kThumbnailSize;
+}
+
+void TaskViewController::finishLoadingTasks(bool someRefused,
+                                            const std::shared_ptr<TaskLoadingRun> &run)
+{
+    m_loadingRuns.removeOne(run);
+    const bool failed = run && run->failed();
     updateEmptyViews();
     reloadTable();
     tellTaskListDidChange();
@@ -212,7 +227,7 @@ void TaskViewController::finishLoadingTasks(bool someRefused,
     if (someRefused) {
         hideHUD(m_dropView);
         showHUD(m_dropView, qtTrId("HUDMsg.Copyrighted"), true);
-    } else if (!run->failed) {
+    } else if (!failed) {
         hideHUD(m_dropView);
     }
 }
@@ -245,9 +260,28 @@ TaskTableCellView *TaskViewController::rowView(qsizetype index) const
     return qobject_cast<TaskTableCellView *>(m_table->viewAtRow(index, true));
 }
 
+TaskTableCellView *TaskViewController::existingRowView(qsizetype index) const
+{
+    return qobject_cast<TaskTableCellView *>(m_table->viewAtRow(index, false));
+}
+
 TaskTableCellView *TaskViewController::rowOfTask(qsizetype index) const
 {
-    return index < m_table->numberOfRows() ? rowView(index) : nullptr;
+    return index < m_table->numberOfRows() ? existingRowView(index) : nullptr;
+}
+
+void TaskViewController::rememberProgress(qsizetype index,
+                                          double progress,
+                                          const QString &remainText)
+{
+    if (index >= 0 && index < tasks().size())
+        m_progressByTaskId.insert(tasks().at(index).id, ShownProgress{progress, remainText});
+}
+
+void TaskViewController::forgetProgress(qsizetype index)
+{
+    if (index >= 0 && index < tasks().size())
+        m_progressByTaskId.remove(tasks().at(index).id);
 }
 
 void TaskViewController::configureTaskCell(TaskTableCellView *cell, qsizetype row)
@@ -259,6 +293,12 @@ void TaskViewController::configureTaskCell(TaskTableCellView *cell, qsizetype ro
     cell->setConverterDelegate(this);
     const ZVTask &task = tasks().at(row);
     cell->showTask(task, selection().contains(task.id));
+    // A widget filled anew may have shown another task's progress.
+    if (const auto shown = m_progressByTaskId.constFind(task.id);
+        shown != m_progressByTaskId.cend())
+        cell->showProgress(shown->progress, shown->remainText);
+    else
+        cell->clearProgress();
 }
 
 void TaskViewController::tellTaskListDidChange()
@@ -300,7 +340,7 @@ void TaskViewController::setAllTasksSelected(bool selected)
     for (qsizetype index = 0; index < tasks().size(); ++index) {
         if (selected)
             chosen.insert(tasks().at(index).id);
-        if (TaskTableCellView *row = rowView(index))
+        if (TaskTableCellView *row = existingRowView(index))
             row->selectTaskBtn()->setChecked(selected);
     }
 }
@@ -320,7 +360,8 @@ void TaskViewController::showPreviewStarted(qsizetype row)
 
 void TaskViewController::updateTaskRow(qsizetype row, ZVTaskStatus status)
 {
-    TaskTableCellView *cell = rowView(row);
+    forgetProgress(row);
+    TaskTableCellView *cell = existingRowView(row);
     if (!cell)
         return;
     cell->clearProgress();
@@ -401,6 +442,9 @@ void TaskViewController::deleteTaskConfirmed(int response, const ZVTask &asked)
 
 void TaskViewController::removeTaskAt(qsizetype index)
 {
+    if (const std::optional<QString> picture = RowPictureCache::picturePath(tasks().at(index)))
+        RowPictureCache::forget(*picture);
+    forgetProgress(index);
     selection().remove(tasks().at(index).id);
     tasks().removeAt(index);
     reloadTable();
@@ -474,6 +518,7 @@ std::optional<qsizetype> TaskViewController::indexOfSession(qint64 sessionId) co
 
 void TaskViewController::endTaskSession(qsizetype index, ZVTaskStatus status)
 {
+    forgetProgress(index);
     ZVTask &task = tasks()[index];
     task.status = status;
     task.ffmpegSessionId = -1;
@@ -612,10 +657,11 @@ void TaskViewController::handleProgress(qint64 sessionId,
         return;
     TaskTableCellView *row = rowOfTask(*index);
     if (duration != 0 || std::isnan(duration)) {
+        const QString remainText
+                = qtTrId("Task.Action.Remain").arg(ComUtil::formatDuration(float(remaining)));
+        rememberProgress(*index, progress, remainText);
         if (row) {
-            row->showProgress(
-                    progress,
-                    qtTrId("Task.Action.Remain").arg(ComUtil::formatDuration(float(remaining))));
+            row->showProgress(progress, remainText);
             row->setTaskControlsEnabled(false);
         }
         Console::line(QStringLiteral("task update: row %1, id %2, preogress %3")
@@ -628,6 +674,10 @@ void TaskViewController::handleProgress(qint64 sessionId,
         showHUD(m_dropView, qtTrId("HUDMsg.ShowRemainTime.Failed"), true);
         m_showWarningMsg = true;
     }
+    const auto before = m_progressByTaskId.constFind(tasks().at(*index).id);
+    rememberProgress(*index,
+                     before != m_progressByTaskId.cend() ? before->progress : 0,
+                     qtTrId("Processing.Title"));
     if (row) {
         row->setTaskControlsEnabled(false);
         row->showRemainText(qtTrId("Processing.Title"));

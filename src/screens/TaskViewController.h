@@ -7,13 +7,12 @@
 #include "screens/TaskRowDelegate.h"
 #include "screens/TaskScreen.h"
 
-#include <QFutureSynchronizer>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +21,7 @@ class ActionBarButton;
 class FileChooser;
 class LoadingView;
 class TaskDropView;
+class TaskLoadingRun;
 class TaskTableCellView;
 class TaskTableView;
 class ZVConverterManager;
@@ -81,6 +81,9 @@ public:
     void reloadTable();
     // The row widget of a task index, made if needed; null outside the table's rows.
     TaskTableCellView *rowView(qsizetype index) const;
+    // The row widget of a task index if the table has one now (the rows in sight, and a few
+    // more); a row made later is filled from the task.
+    TaskTableCellView *existingRowView(qsizetype index) const;
 
     // TaskRowDelegate
     void showPreviewStarted(qsizetype row) override;
@@ -129,6 +132,8 @@ protected:
     virtual void configureTaskCell(TaskTableCellView *cell, qsizetype row);
     // Where a loaded task goes; the top of the list unless a screen keeps another order.
     virtual void insertLoadedTask(const ZVTask &task);
+    // The size a row shows a task's thumbnail or cover at.
+    virtual QSize rowPictureSize() const;
     // The message of a failed session, and the "format" property of its failure event.
     virtual QString failureMessage(const ZVTask &task) const;
     virtual QString failedFormatText(const ZVTask &task) const;
@@ -137,8 +142,11 @@ protected:
     // A changed format sends a finished or failed task whose source is still there back to Ready.
     static void readyForNewChoice(ZVTask &task);
 
-    // The row of a found task, once the table has caught up with the list.
+    // The row widget of a found task, if it has one now and the table has caught up with the list.
     TaskTableCellView *rowOfTask(qsizetype index) const;
+    // A running task's last progress, shown again when its row is made or filled anew.
+    void rememberProgress(qsizetype index, double progress, const QString &remainText);
+    void forgetProgress(qsizetype index);
     std::optional<qsizetype> indexOfSession(qint64 sessionId) const;
     // The task at index holds no session any more and shows its new status.
     void endTaskSession(qsizetype index, ZVTaskStatus status);
@@ -148,15 +156,8 @@ protected:
     void onMainThread(std::function<void()> step);
 
 private:
-    struct LoadingRun
-    {
-        std::atomic_bool failed = false;
-    };
-
-    void loadTasksInBackground(const QList<QUrl> &urls,
-                               bool someRefused,
-                               const std::shared_ptr<LoadingRun> &run);
-    void finishLoadingTasks(bool someRefused, const std::shared_ptr<LoadingRun> &run);
+    void loadTasksInBackground(const QList<QUrl> &urls, bool someRefused);
+    void finishLoadingTasks(bool someRefused, const std::shared_ptr<TaskLoadingRun> &run);
     void removeTaskAt(qsizetype index);
     void formatEdited(const QVariant &object);
     void generalFormatEdited(const QVariant &object);
@@ -176,5 +177,11 @@ private:
     bool m_showWarningMsg = false;
     std::shared_ptr<FileChooser> m_fileChooser;
     Trash m_trash;
-    QFutureSynchronizer<void> m_loaders;
+    QList<std::shared_ptr<TaskLoadingRun>> m_loadingRuns;
+    struct ShownProgress
+    {
+        double progress = 0;
+        QString remainText;
+    };
+    QHash<QString, ShownProgress> m_progressByTaskId;
 };

@@ -35,6 +35,22 @@ std::optional<QString> usableColour(const std::optional<QString> &value)
     return value;
 }
 
+// Out of all reason beyond these; FFprobe gives such values only for broken streams.
+constexpr qint64 kMaxSampleRate = 768000;
+constexpr qint64 kMaxChannels = 64;
+
+ZVAudioTrackFormat trackFormat(const StreamInformation &stream)
+{
+    ZVAudioTrackFormat format;
+    if (const auto rate = ZVNumberText::wholeInteger(stream.sampleRate().value_or(QString()));
+        rate && *rate > 0 && *rate <= kMaxSampleRate)
+        format.sampleRate = int(*rate);
+    if (const auto channels = stream.integerProperty(QStringLiteral("channels"));
+        channels && *channels > 0 && *channels <= kMaxChannels)
+        format.channels = int(*channels);
+    return format;
+}
+
 float durationOf(const std::optional<QString> &text)
 {
     return static_cast<float>(
@@ -75,6 +91,7 @@ ZVVideo::ZVVideo(const QUrl &sourceUrl,
             ++audioNumber;
             audioTracks << qtTrId("Task.Media.Audio.Track") + QString::number(audioNumber)
                                    + trackNameSuffix(stream);
+            audioTrackFormats << trackFormat(stream);
         }
     }
     hasAudioStream = audioNumber > 0;

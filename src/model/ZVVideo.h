@@ -13,6 +13,14 @@
 
 class ZVMediaProbing;
 
+// One audio track's sound as FFprobe reports it; a value it does not give, or gives out of all
+// reason, is absent.
+struct ZVAudioTrackFormat
+{
+    std::optional<int> sampleRate;
+    std::optional<int> channels;
+};
+
 // What is known of a video source: the chosen video stream's properties, the whole file's bit
 // rate and duration, its audio and subtitle tracks, and the user's track choices for the task.
 struct ZVVideo
@@ -40,6 +48,8 @@ struct ZVVideo
     std::optional<QString> colorTransfer;
     bool hasVideoStream = true;
     bool hasAudioStream = true;
+    // The sound of each entry of audioTracks, in the same order.
+    QList<ZVAudioTrackFormat> audioTrackFormats;
 
     ZVVideo();
     // Reads the media information (possibly absent); with a prober, a video with a positive

@@ -230,7 +230,14 @@ QStringList ZVConvertVideoCommand::videoArguments(const ZVVideoJob &job)
 
     AudioValues audio = audioValues(format);
     QStringList extraChannels;
+    QStringList mergeOptions;
     if (job.mergePart) {
+        // One frame rate and one clock, or the copied timestamps run apart at each part's start.
+        if (!frameRate && job.mergeShape.frameRate)
+            mergeOptions << QStringLiteral("-r") << job.mergeShape.frameRate->text();
+        if (job.mergeShape.videoTimescale)
+            mergeOptions << QStringLiteral("-video_track_timescale")
+                         << QString::number(*job.mergeShape.videoTimescale);
         // Parts that differ in sample rate or channels would drift apart once joined by copying.
         if (!audio.sampleRate)
             audio.sampleRate = job.mergeShape.sampleRate;
@@ -260,7 +267,7 @@ QStringList ZVConvertVideoCommand::videoArguments(const ZVVideoJob &job)
         args << QStringLiteral("-movflags") << QStringLiteral("use_metadata_tags");
     if (job.previewSeconds)
         args << QStringLiteral("-t") << QString::number(*job.previewSeconds);
-    args << videoOptions << audioOptionList << subtitleOptions;
+    args << videoOptions << audioOptionList << subtitleOptions << mergeOptions;
     args << QStringLiteral("-max_muxing_queue_size") << QStringLiteral("9999") << job.outputPath;
     return args;
 }

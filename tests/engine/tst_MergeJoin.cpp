@@ -265,6 +265,60 @@ private slots:
                                     .arg(streamSeconds(video))));
     }
 
+    // Parts that differ where a join by copying cannot bring them into step: each preset from the
+    // catalogue, each part 1 s long.
+    void partsOfDifferentShapesJoinInStep_data()
+    {
+        QTest::addColumn<QList<QStringList>>("parts"); // how each part's source is made
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("presetId");
+        QTest::addColumn<QString>("sampleRate");
+
+        QTest::newRow("25 and 30 frames per second")
+                << QList<QStringList>{{}, {"-r", "30"}} << "MP4"
+                << "0"
+                << "44100";
+    }
+
+    void partsOfDifferentShapesJoinInStep()
+    {
+        QFETCH(QList<QStringList>, parts);
+        QFETCH(QString, group);
+        QFETCH(QString, presetId);
+        QFETCH(QString, sampleRate);
+
+        QStringList sources;
+        double sum = 0;
+        for (const QStringList &making : std::as_const(parts)) {
+            sources << zvtest::makeVideo(
+                    m_dir.filePath(QStringLiteral("part%1.mkv").arg(sources.size())),
+                    1,
+                    {160, 120},
+                    making);
+            QVERIFY(!sources.last().isEmpty());
+            sum += zvtest::probeDuration(sources.last());
+        }
+        const std::optional<ZVTargetFormat> preset = m_engine->findFormat(group, presetId);
+        QVERIFY(preset);
+        QVERIFY(transcodeParts(sources, *preset));
+        for (const ZVTask &part : std::as_const(m_engine->mergeVideoTasks))
+            m_engine->mergeConvertedVideoURLList << *part.targetUrl;
+        m_engine->mergeTargetFolderURL = QUrl::fromLocalFile(m_dir.path());
+
+        const QString merged = join();
+        QVERIFY(!merged.isEmpty());
+        const double video = zvtest::probeStreamEnd(merged, "v");
+        const double audio = zvtest::probeStreamEnd(merged, "a");
+        const QString times = QStringLiteral("video %1 s, audio %2 s, parts %3 s")
+                                      .arg(video)
+                                      .arg(audio)
+                                      .arg(sum);
+        QVERIFY2(qAbs(video - sum) < 0.2 && qAbs(audio - sum) < 0.2, qPrintable(times));
+        QVERIFY2(qAbs(video - audio) < 0.15, qPrintable(times));
+        QCOMPARE(firstStream(zvtest::probe(merged), "audio").value("sample_rate").toString(),
+                 sampleRate);
+    }
+
 private:
     // Each source a part of the merge list, transcoded with the format on the real ffmpeg. False
     // when a part failed.

@@ -2,7 +2,6 @@
 
 #include "engine/ZVSizeRules.h"
 #include "engine/ZVStreamArguments.h"
-#include "model/ZVNumberText.h"
 #include "model/ZVSettings.h"
 
 #include <QUuid>
@@ -61,8 +60,7 @@ std::optional<ZVJobPlan> ZVConvertVideoCommand::plan(const ZVTaskLists &lists,
                                                      const ZVTargetFormat &format,
                                                      bool preview,
                                                      ZVTaskType taskType,
-                                                     const QString &mergedVideoFolder,
-                                                     const Prober &probe)
+                                                     const QString &mergedVideoFolder)
 {
     const QString sourcePath = media.url.toLocalFile();
     ZVJobPlan plan;
@@ -95,13 +93,9 @@ std::optional<ZVJobPlan> ZVConvertVideoCommand::plan(const ZVTaskLists &lists,
         const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         plan.output
                 = ZVJobPlan::fileIn(mergedVideoFolder, outputName(name, format.videoFormat, "mp4"));
-        const ZVMedia &first = lists.mergeVideoTasks.first().media;
-        job.frameSize = mergeFrameSize(format, first);
+        job.frameSize = mergeFrameSize(format, lists.mergeVideoTasks.first().media);
         job.mergePart = true;
-        if (probe) {
-            if (const std::optional<MediaInformation> info = probe(first.url))
-                job.firstPartAudio = partAudio(*info, first.video);
-        }
+        job.mergeShape = ZVMergeShape::of(lists.mergeVideoTasks, format);
     } else {
         if (index < 0 || index >= lists.convertVideoTasks.size())
             return std::nullopt;
@@ -199,29 +193,6 @@ std::optional<QSizeF> ZVConvertVideoCommand::mergeFrameSize(const ZVTargetFormat
     return firstPart->video->isVertical ? size.transposed() : size;
 }
 
-ZVPartAudio ZVConvertVideoCommand::partAudio(const MediaInformation &info,
-                                             const std::optional<ZVVideo> &video)
-{
-    QList<StreamInformation> audioStreams;
-    for (const StreamInformation &stream : info.streams()) {
-        if (stream.codecType() == QLatin1String("audio"))
-            audioStreams << stream;
-    }
-    const qint64 chosen = video ? video->selectedAudioTrack : 0;
-    const qint64 k = chosen >= 3 && chosen - 3 < audioStreams.size() ? chosen - 3 : 0;
-    if (audioStreams.isEmpty())
-        return {};
-    const StreamInformation &stream = audioStreams.at(k);
-    ZVPartAudio audio;
-    if (const auto rate = ZVNumberText::wholeInteger(stream.sampleRate().value_or(QString()));
-        rate && *rate > 0 && *rate <= 768000)
-        audio.sampleRate = int(*rate);
-    if (const auto channels = stream.integerProperty(QStringLiteral("channels"));
-        channels && *channels > 0 && *channels <= 64)
-        audio.channels = int(*channels);
-    return audio;
-}
-
 QStringList ZVConvertVideoCommand::videoArguments(const ZVVideoJob &job)
 {
     const ZVTargetFormat &format = job.format;
@@ -259,13 +230,19 @@ QStringList ZVConvertVideoCommand::videoArguments(const ZVVideoJob &job)
 
     AudioValues audio = audioValues(format);
     QStringList extraChannels;
+    QStringList mergeOptions;
     if (job.mergePart) {
+        // One frame rate and one clock, or the copied timestamps run apart at each part's start.
+        if (!frameRate && job.mergeShape.frameRate)
+            mergeOptions << QStringLiteral("-r") << job.mergeShape.frameRate->text();
+        if (job.mergeShape.videoTimescale)
+            mergeOptions << QStringLiteral("-video_track_timescale")
+                         << QString::number(*job.mergeShape.videoTimescale);
         // Parts that differ in sample rate or channels would drift apart once joined by copying.
         if (!audio.sampleRate)
-            audio.sampleRate = job.firstPartAudio.sampleRate;
-        if ((!audio.mode || *audio.mode == ZVAudioMode::AudioModeAuto)
-            && job.firstPartAudio.channels) {
-            const int channels = *job.firstPartAudio.channels;
+            audio.sampleRate = job.mergeShape.sampleRate;
+        if ((!audio.mode || *audio.mode == ZVAudioMode::AudioModeAuto) && job.mergeShape.channels) {
+            const int channels = *job.mergeShape.channels;
             if (channels <= 2)
                 audio.mode = channels == 1 ? ZVAudioMode::Mono : ZVAudioMode::Stereo;
             else
@@ -290,7 +267,7 @@ QStringList ZVConvertVideoCommand::videoArguments(const ZVVideoJob &job)
         args << QStringLiteral("-movflags") << QStringLiteral("use_metadata_tags");
     if (job.previewSeconds)
         args << QStringLiteral("-t") << QString::number(*job.previewSeconds);
-    args << videoOptions << audioOptionList << subtitleOptions;
+    args << videoOptions << audioOptionList << subtitleOptions << mergeOptions;
     args << QStringLiteral("-max_muxing_queue_size") << QStringLiteral("9999") << job.outputPath;
     return args;
 }

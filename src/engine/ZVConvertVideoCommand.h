@@ -1,24 +1,16 @@
 #pragma once
 
 #include "engine/ZVJobPlan.h"
+#include "engine/ZVMergeShape.h"
 #include "engine/ZVSubtitleArguments.h"
 #include "model/ZVMedia.h"
 #include "model/ZVTargetFormat.h"
 #include "model/ZVTaskLists.h"
-#include "platform/MediaInformation.h"
 
 #include <QSizeF>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
-
-// The audio that every part of a merge is made to share, read from the first part's source.
-struct ZVPartAudio
-{
-    std::optional<int> sampleRate;
-    std::optional<int> channels;
-};
 
 // One video job's command line (conversion, preview or merge part) before it is run.
 struct ZVVideoJob
@@ -27,9 +19,9 @@ struct ZVVideoJob
     ZVMedia media;
     ZVTargetFormat format;
     std::optional<QSizeF> frameSize;
-    bool mergePart = false; // the frame is fitted and padded, and the audio follows firstPartAudio
+    bool mergePart = false; // the frame is fitted and padded, and the part takes mergeShape
     std::optional<qint64> previewSeconds; // present for a preview clip
-    ZVPartAudio firstPartAudio;
+    ZVMergeShape mergeShape;
     QString outputPath;
 };
 
@@ -37,8 +29,6 @@ struct ZVVideoJob
 class ZVConvertVideoCommand
 {
 public:
-    using Prober = std::function<std::optional<MediaInformation>(const QUrl &)>;
-
     // Chooses the route (audio extraction, merge part, conversion or preview), names the output
     // and builds the command. None when index lies outside the list the route writes to.
     static std::optional<ZVJobPlan> plan(const ZVTaskLists &lists,
@@ -48,8 +38,7 @@ public:
                                          const ZVTargetFormat &format,
                                          bool preview,
                                          ZVTaskType taskType,
-                                         const QString &mergedVideoFolder,
-                                         const Prober &probe);
+                                         const QString &mergedVideoFolder);
 
     // title + "." + extension, or the fallback extension when the format names none.
     static QString outputName(const QString &title,
@@ -80,6 +69,4 @@ public:
     static std::optional<int> audioTrackChoice(const std::optional<ZVVideo> &video);
     // The subtitle tracks and menu row of a video; none without video.
     static std::optional<ZVSubtitleChoice> subtitleChoice(const std::optional<ZVVideo> &video);
-    // Sample rate and channel count of the audio stream that the video's audio choice takes.
-    static ZVPartAudio partAudio(const MediaInformation &info, const std::optional<ZVVideo> &video);
 };

@@ -190,15 +190,7 @@ qint64 ZVConverterManager::convertVideo(const QString &targetFolder,
                                         ZVConverterManagerDelegate *delegate)
 {
     const std::optional<ZVJobPlan> plan = ZVConvertVideoCommand::plan(
-            *this,
-            targetFolder,
-            index,
-            media,
-            format,
-            preview,
-            taskType,
-            mergedVideoFolder(),
-            [this](const QUrl &url) { return probeMedia(url, false); });
+            *this, targetFolder, index, media, format, preview, taskType, mergedVideoFolder());
     return startPlannedJob(plan, index, delegate, media.duration, QStringLiteral("Convert video"));
 }
 

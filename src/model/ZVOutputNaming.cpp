@@ -1,6 +1,7 @@
 #include "model/ZVOutputNaming.h"
 
 #include <QFileInfo>
+#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -64,4 +65,20 @@ QUrl ZVOutputNaming::uniqueURLOnDisk(const QUrl &base)
     for (int n = 1; somethingAt(pathText(result)); ++n)
         result = candidateURL(base, n);
     return result;
+}
+
+QString ZVOutputNaming::fittedName(const QString &title, const QString &suffix, qsizetype maxBytes)
+{
+    const qsizetype room = maxBytes - suffix.toUtf8().size();
+    if (title.toUtf8().size() <= room)
+        return title + suffix;
+    // Whole characters as the reader sees them, so no accent is parted from its letter.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, title);
+    qsizetype kept = 0;
+    for (qsizetype end = characters.toNextBoundary(); end > 0; end = characters.toNextBoundary()) {
+        if (QStringView(title).left(end).toUtf8().size() > room)
+            break;
+        kept = end;
+    }
+    return title.left(kept) + suffix;
 }

@@ -19,4 +19,8 @@ public:
 
     // The base, or the first candidate at whose path nothing exists (a dangling link counts).
     static QUrl uniqueURLOnDisk(const QUrl &base);
+
+    // title + suffix, the title cut between characters (never inside one) so that the name takes
+    // at most maxBytes in UTF-8; the suffix stays whole.
+    static QString fittedName(const QString &title, const QString &suffix, qsizetype maxBytes);
 };

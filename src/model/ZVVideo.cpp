@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -35,6 +36,39 @@ std::optional<QString> usableColour(const std::optional<QString> &value)
     return value;
 }
 
+// Out of all reason beyond these; FFprobe gives such values only for broken streams.
+constexpr qint64 kMaxSampleRate = 768000;
+constexpr qint64 kMaxChannels = 64;
+constexpr qint64 kMaxFractionTerm = 1000000000;
+
+ZVAudioTrackFormat trackFormat(const StreamInformation &stream)
+{
+    ZVAudioTrackFormat format;
+    if (const auto rate = ZVNumberText::wholeInteger(stream.sampleRate().value_or(QString()));
+        rate && *rate > 0 && *rate <= kMaxSampleRate)
+        format.sampleRate = int(*rate);
+    if (const auto channels = stream.integerProperty(QStringLiteral("channels"));
+        channels && *channels > 0 && *channels <= kMaxChannels)
+        format.channels = int(*channels);
+    return format;
+}
+
+// FFmpeg's own guess of a stream's rate: the real base rate, unless that is a timer-like value
+// far above a plausible average.
+std::optional<ZVFrameRateFraction> outputFrameRate(const StreamInformation &stream)
+{
+    const std::optional<ZVFrameRateFraction> real
+            = ZVFrameRateFraction::fromText(stream.realFrameRate().value_or(QString()));
+    const std::optional<ZVFrameRateFraction> average = ZVFrameRateFraction::fromText(
+            stream.stringProperty(QStringLiteral("avg_frame_rate")).value_or(QString()));
+    const auto value = [](const ZVFrameRateFraction &rate) {
+        return double(rate.numerator) / double(rate.denominator);
+    };
+    if (!real || (average && value(*average) < 70 && value(*real) > 210))
+        return average;
+    return real;
+}
+
 float durationOf(const std::optional<QString> &text)
 {
     return static_cast<float>(
@@ -42,6 +76,25 @@ float durationOf(const std::optional<QString> &text)
 }
 
 } // namespace
+
+QString ZVFrameRateFraction::text() const
+{
+    return QString::number(numerator) + QLatin1Char('/') + QString::number(denominator);
+}
+
+std::optional<ZVFrameRateFraction> ZVFrameRateFraction::fromText(const QString &text)
+{
+    const QStringList pieces = text.split(QLatin1Char('/'));
+    if (pieces.size() != 2)
+        return std::nullopt;
+    const std::optional<qint64> numerator = ZVNumberText::wholeInteger(pieces.at(0));
+    const std::optional<qint64> denominator = ZVNumberText::wholeInteger(pieces.at(1));
+    if (!numerator || !denominator || *numerator <= 0 || *denominator <= 0
+        || *numerator > kMaxFractionTerm || *denominator > kMaxFractionTerm)
+        return std::nullopt;
+    const qint64 divisor = std::gcd(*numerator, *denominator);
+    return ZVFrameRateFraction{*numerator / divisor, *denominator / divisor};
+}
 
 ZVVideo::ZVVideo()
     : frameRateString(unknownText())
@@ -75,6 +128,7 @@ ZVVideo::ZVVideo(const QUrl &sourceUrl,
             ++audioNumber;
             audioTracks << qtTrId("Task.Media.Audio.Track") + QString::number(audioNumber)
                                    + trackNameSuffix(stream);
+            audioTrackFormats << trackFormat(stream);
         }
     }
     hasAudioStream = audioNumber > 0;
@@ -134,6 +188,7 @@ void ZVVideo::readVideoStream(const StreamInformation &stream)
         isVertical = true;
 
     frameRate = parseFrameRate(stream.realFrameRate().value_or(QString()));
+    exactFrameRate = outputFrameRate(stream);
     if (frameRate > 0)
         frameRateString = frameRateText(frameRate);
 

@@ -13,6 +13,27 @@
 
 class ZVMediaProbing;
 
+// One audio track's sound as FFprobe reports it; a value it does not give, or gives out of all
+// reason, is absent.
+struct ZVAudioTrackFormat
+{
+    std::optional<int> sampleRate;
+    std::optional<int> channels;
+};
+
+// A frame rate as the exact fraction the source gives, e.g. 30000/1001, in lowest terms.
+struct ZVFrameRateFraction
+{
+    qint64 numerator = 0;
+    qint64 denominator = 1;
+
+    // "30000/1001", as FFmpeg's rate options read it.
+    QString text() const;
+    // Positive numerator and denominator, reduced; none for "0/0", "N/A" and other texts.
+    static std::optional<ZVFrameRateFraction> fromText(const QString &text);
+    bool operator==(const ZVFrameRateFraction &other) const = default;
+};
+
 // What is known of a video source: the chosen video stream's properties, the whole file's bit
 // rate and duration, its audio and subtitle tracks, and the user's track choices for the task.
 struct ZVVideo
@@ -40,6 +61,10 @@ struct ZVVideo
     std::optional<QString> colorTransfer;
     bool hasVideoStream = true;
     bool hasAudioStream = true;
+    // The rate FFmpeg gives the output of this stream when told none.
+    std::optional<ZVFrameRateFraction> exactFrameRate;
+    // The sound of each entry of audioTracks, in the same order.
+    QList<ZVAudioTrackFormat> audioTrackFormats;
 
     ZVVideo();
     // Reads the media information (possibly absent); with a prober, a video with a positive

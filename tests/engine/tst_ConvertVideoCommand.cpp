@@ -294,7 +294,8 @@ private slots:
         format.audioSampleRate = rate;
         ZVVideoJob part = job(media, format, "/merge/b.mp4");
         part.mergePart = true;
-        part.firstPartAudio = {22050, firstChannels};
+        part.mergeShape.sampleRate = 22050;
+        part.mergeShape.channels = firstChannels;
         const QStringList args = ZVConvertVideoCommand::videoArguments(part);
         const qsizetype start = args.indexOf("0:a:0") + 1;
         QCOMPARE(args.mid(start, args.indexOf("-max_muxing_queue_size") - start), words(audio));
@@ -304,7 +305,7 @@ private slots:
         QVERIFY(!ZVConvertVideoCommand::videoArguments(part).contains("22050"));
     }
 
-    void partAudioReadsTheChosenStream()
+    void partSoundIsTheKeptTrack()
     {
         const MediaInformation info(QJsonObject{{"streams",
                                                  QJsonArray{QJsonObject{{"codec_type", "video"}},
@@ -314,17 +315,22 @@ private slots:
                                                             QJsonObject{{"codec_type", "audio"},
                                                                         {"sample_rate", "48000"},
                                                                         {"channels", 6}}}}});
-        ZVVideo video;
+        ZVVideo video(QUrl::fromLocalFile("/in/two tracks.mkv"), info, nullptr);
         video.selectedAudioTrack = 4;
-        ZVPartAudio audio = ZVConvertVideoCommand::partAudio(info, video);
-        QCOMPARE(audio.sampleRate, 48000);
-        QCOMPARE(audio.channels, 6);
+        std::optional<ZVAudioTrackFormat> sound = ZVMergeShape::partSound(video);
+        QVERIFY(sound);
+        QCOMPARE(sound->sampleRate, 48000);
+        QCOMPARE(sound->channels, 6);
         video.selectedAudioTrack = 0;
-        audio = ZVConvertVideoCommand::partAudio(info, video);
-        QCOMPARE(audio.sampleRate, 44100);
-        QCOMPARE(audio.channels, 2);
-        audio = ZVConvertVideoCommand::partAudio(MediaInformation(), video);
-        QVERIFY(!audio.sampleRate && !audio.channels);
+        sound = ZVMergeShape::partSound(video);
+        QVERIFY(sound);
+        QCOMPARE(sound->sampleRate, 44100);
+        QCOMPARE(sound->channels, 2);
+        // No audio chosen, or none there: the part brings no sound.
+        video.selectedAudioTrack = 1;
+        QVERIFY(!ZVMergeShape::partSound(video));
+        QVERIFY(!ZVMergeShape::partSound(ZVVideo(QUrl(), MediaInformation(), nullptr)));
+        QVERIFY(!ZVMergeShape::partSound(std::nullopt));
     }
 };
 

@@ -167,12 +167,45 @@ private slots:
 
     // --- The real ffmpeg -------------------------------------------------------------------
 
+    void longTitlesAreCutToTheNameLimit_data()
+    {
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<int>("keptCharacters");
+        // 81 characters and the mark fill 254 bytes; the accented letter would need 3 more.
+        QTest::newRow("free name") << false << 81;
+        // With "(1)" the name would pass the limit: the title gives up a character instead.
+        QTest::newRow("taken name") << true << 80;
+    }
+
+    // 82 three-byte characters and a letter with a combining accent: 249 bytes of title.
+    void longTitlesAreCutToTheNameLimit()
+    {
+        QFETCH(bool, taken);
+        QFETCH(int, keptCharacters);
+        useRealFFmpeg();
+        const QString part = zvtest::makeVideo(m_dir.filePath("part.mp4"), 1);
+        QVERIFY(!part.isEmpty());
+        const QString title = QString(82, QChar(0x65E5)) + QStringLiteral("e\u0301");
+        const QString target = m_dir.filePath(taken ? "taken" : "free");
+        QDir().mkpath(target);
+        if (taken) {
+            QFile existing(target + "/" + QString(81, QChar(0x65E5)) + "_Merged.mp4");
+            QVERIFY(existing.open(QIODevice::WriteOnly));
+        }
+        m_engine->mergeTargetFolderURL = QUrl::fromLocalFile(target);
+        m_engine->mergeConvertedVideoURLList = {QUrl::fromLocalFile(part)};
+        m_engine->mergeVideoTasks = {titled(title)};
+
+        const QString merged = join();
+        QVERIFY(!merged.isEmpty());
+        QCOMPARE(QFileInfo(merged).fileName(),
+                 QString(keptCharacters, QChar(0x65E5)) + "_Merged.mp4");
+        QVERIFY(qAbs(zvtest::probeDuration(merged) - 1) < 0.2);
+    }
+
     // Three sources of different shapes, transcoded as merge parts, then joined by copying.
     void partsJoinInStep()
     {
-        auto runner = std::make_shared<ProcessFFmpegRunner>();
-        m_engine->setFFmpegRunner(runner);
-
         const QString plain = zvtest::makeVideo(m_dir.filePath("plain.mp4"), 1, {160, 120});
         const QString vertical = m_dir.filePath("two's [vertical].mov");
         QVERIFY(zvtest::runTool("ffmpeg",
@@ -191,29 +224,14 @@ private slots:
                 m_dir.filePath("three [22k].mkv"), 1.5, {160, 120}, {"-ar", "22050", "-ac", "1"});
         QVERIFY(!first.isEmpty() && !lowRate.isEmpty());
 
-        for (const QString &source : {first, vertical, lowRate})
-            m_engine->mergeVideoTasks
-                    << ZVTask(QUrl::fromLocalFile(source), ZVTaskType::MergeVideo, *m_engine);
-        QVERIFY(m_engine->mergeVideoTasks[1].media.video->isVertical);
-
         ZVTargetFormat format;
         format.type = ZVFormatType::VideoFormat;
         format.videoFormat = "mp4";
         format.videoRealEncoder = format.videoSelectedRealEncoder = "libx264";
         format.audioRealEncoder = "aac";
         format.videoResolution = "";
-        SessionRecorder delegate;
-        for (int i = 0; i < 3; ++i) {
-            m_engine->convertVideo(QString(),
-                                   i,
-                                   m_engine->mergeVideoTasks[i].media,
-                                   format,
-                                   false,
-                                   ZVTaskType::MergeVideo,
-                                   &delegate);
-        }
-        QVERIFY(runner->waitUntilIdle(120000));
-        QCOMPARE(delegate.events().filter("finish").size(), 3);
+        QVERIFY(transcodeParts({first, vertical, lowRate}, format));
+        QVERIFY(m_engine->mergeVideoTasks[1].media.video->isVertical);
 
         // The parts under names that need the list's quoting.
         const QString partsFolder = m_dir.filePath("parts 'n' [x]");
@@ -229,12 +247,7 @@ private slots:
         QDir().mkpath(target);
         m_engine->mergeTargetFolderURL = QUrl::fromLocalFile(target);
 
-        delegate.clear();
-        m_engine->mergeVideos(&delegate);
-        QVERIFY(runner->waitUntilIdle(60000));
-        QCOMPARE(delegate.events().last(), "mergeFinish");
-
-        const QString merged = m_engine->mergedTargetURL->toLocalFile();
+        const QString merged = join();
         QCOMPARE(merged, target + "/Bob's [cut] one_Merged.mp4");
         const QJsonObject info = zvtest::probe(merged);
         const double seconds = zvtest::probeDuration(merged);
@@ -252,10 +265,106 @@ private slots:
                                     .arg(streamSeconds(video))));
     }
 
+    // Parts that differ where a join by copying cannot bring them into step: each preset from the
+    // catalogue, each part 1 s long.
+    void partsOfDifferentShapesJoinInStep_data()
+    {
+        QTest::addColumn<QList<QStringList>>("parts"); // how each part's source is made
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("presetId");
+        QTest::addColumn<QString>("sampleRate");
+
+        QTest::newRow("25 and 30 frames per second")
+                << QList<QStringList>{{}, {"-r", "30"}} << "MP4"
+                << "0"
+                << "44100";
+    }
+
+    void partsOfDifferentShapesJoinInStep()
+    {
+        QFETCH(QList<QStringList>, parts);
+        QFETCH(QString, group);
+        QFETCH(QString, presetId);
+        QFETCH(QString, sampleRate);
+
+        QStringList sources;
+        double sum = 0;
+        for (const QStringList &making : std::as_const(parts)) {
+            sources << zvtest::makeVideo(
+                    m_dir.filePath(QStringLiteral("part%1.mkv").arg(sources.size())),
+                    1,
+                    {160, 120},
+                    making);
+            QVERIFY(!sources.last().isEmpty());
+            sum += zvtest::probeDuration(sources.last());
+        }
+        const std::optional<ZVTargetFormat> preset = m_engine->findFormat(group, presetId);
+        QVERIFY(preset);
+        QVERIFY(transcodeParts(sources, *preset));
+        for (const ZVTask &part : std::as_const(m_engine->mergeVideoTasks))
+            m_engine->mergeConvertedVideoURLList << *part.targetUrl;
+        m_engine->mergeTargetFolderURL = QUrl::fromLocalFile(m_dir.path());
+
+        const QString merged = join();
+        QVERIFY(!merged.isEmpty());
+        const double video = zvtest::probeStreamEnd(merged, "v");
+        const double audio = zvtest::probeStreamEnd(merged, "a");
+        const QString times = QStringLiteral("video %1 s, audio %2 s, parts %3 s")
+                                      .arg(video)
+                                      .arg(audio)
+                                      .arg(sum);
+        QVERIFY2(qAbs(video - sum) < 0.2 && qAbs(audio - sum) < 0.2, qPrintable(times));
+        QVERIFY2(qAbs(video - audio) < 0.15, qPrintable(times));
+        QCOMPARE(firstStream(zvtest::probe(merged), "audio").value("sample_rate").toString(),
+                 sampleRate);
+    }
+
 private:
+    // Each source a part of the merge list, transcoded with the format on the real ffmpeg. False
+    // when a part failed.
+    bool transcodeParts(const QStringList &sources, const ZVTargetFormat &format)
+    {
+        useRealFFmpeg();
+        for (const QString &source : sources)
+            m_engine->mergeVideoTasks
+                    << ZVTask(QUrl::fromLocalFile(source), ZVTaskType::MergeVideo, *m_engine);
+        SessionRecorder delegate;
+        for (int i = 0; i < sources.size(); ++i) {
+            m_engine->convertVideo(QString(),
+                                   i,
+                                   m_engine->mergeVideoTasks[i].media,
+                                   format,
+                                   false,
+                                   ZVTaskType::MergeVideo,
+                                   &delegate);
+        }
+        return m_runner->waitUntilIdle(120000)
+               && delegate.events().filter("finish").size() == sources.size();
+    }
+
+    void useRealFFmpeg()
+    {
+        m_runner = std::make_shared<ProcessFFmpegRunner>();
+        m_engine->setFFmpegRunner(m_runner);
+    }
+
+    // The join of mergeConvertedVideoURLList on the real ffmpeg: the merged file, or an empty
+    // text when the join failed.
+    QString join()
+    {
+        SessionRecorder delegate;
+        m_engine->mergeVideos(&delegate);
+        const bool ended = m_runner->waitUntilIdle(60000);
+        const QStringList events = delegate.events();
+        if (!ended || events.isEmpty() || events.last() != "mergeFinish")
+            return QString();
+        return m_engine->mergedTargetURL->toLocalFile();
+    }
+
     QTemporaryDir m_dir;
     std::unique_ptr<ZVConverterManager> m_engine;
     std::shared_ptr<DrivenRunner> m_driven;
+    std::shared_ptr<ProcessFFmpegRunner> m_runner;
     QString m_listPath;
 };
 

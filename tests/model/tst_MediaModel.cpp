@@ -142,6 +142,35 @@ private slots:
         QCOMPARE(video.colorTransfer, std::optional<QString>());
     }
 
+    // The rate FFmpeg itself gives an output when it is told none.
+    void videoExactFrameRate_data()
+    {
+        QTest::addColumn<QByteArray>("rates");
+        QTest::addColumn<QString>("rate");
+        QTest::newRow("whole") << QByteArray(R"("r_frame_rate":"25/1","avg_frame_rate":"25/1")")
+                               << "25/1";
+        QTest::newRow("NTSC, in lowest terms")
+                << QByteArray(R"("r_frame_rate":"60000/2002","avg_frame_rate":"0/0")")
+                << "30000/1001";
+        QTest::newRow("a timer-like base rate gives way to the average")
+                << QByteArray(R"("r_frame_rate":"1000/1","avg_frame_rate":"24/1")") << "24/1";
+        QTest::newRow("a high real rate stays")
+                << QByteArray(R"("r_frame_rate":"240/1","avg_frame_rate":"120/1")") << "240/1";
+        QTest::newRow("only an average")
+                << QByteArray(R"("r_frame_rate":"0/0","avg_frame_rate":"15/1")") << "15/1";
+        QTest::newRow("none") << QByteArray(R"("r_frame_rate":"N/A")") << "";
+    }
+    void videoExactFrameRate()
+    {
+        QFETCH(QByteArray, rates);
+        QFETCH(QString, rate);
+        const ZVVideo video(
+                clipUrl,
+                media(R"({"streams":[{"codec_type":"video","codec_name":"h264",)" + rates + "}]}"),
+                nullptr);
+        QCOMPARE(video.exactFrameRate ? video.exactFrameRate->text() : QString(), rate);
+    }
+
     void videoSubtitlesOnlyInContainersThatKeepThem()
     {
         const QByteArray json = R"({"streams":[{"codec_type":"video","codec_name":"h264"},

@@ -11,6 +11,7 @@
 #include "model/ZVBookMarkCacher.h"
 #include "model/ZVSettings.h"
 #include "platform/FolderChooser.h"
+#include "platform/ProcessFFmpegRunner.h"
 #include "screens/MergeVideoTableCellView.h"
 #include "screens/MergeVideoViewController.h"
 #include "screens/TaskTableView.h"
@@ -20,6 +21,9 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
 
 namespace {
 
@@ -33,6 +37,41 @@ public:
         revealed << path;
         return true;
     }
+};
+
+// The real runner, counting the blocking runs (probes, probe copies, thumbnails) made on the main
+// thread, where each one freezes the window until it ends.
+class MainThreadWatch : public FFmpegRunner
+{
+public:
+    std::atomic<int> blockingRunsOnMainThread{0};
+
+    qint64 executeAsync(const QStringList &arguments, FFmpegCallbacks callbacks) override
+    {
+        return m_real.executeAsync(arguments, std::move(callbacks));
+    }
+    void cancel(qint64 sessionId) override { m_real.cancel(sessionId); }
+    QList<qint64> liveSessionIds() const override { return m_real.liveSessionIds(); }
+    void cancelAll() override { m_real.cancelAll(); }
+    bool waitUntilIdle(int timeoutMs) override { return m_real.waitUntilIdle(timeoutMs); }
+    bool executeToFile(const QStringList &arguments, const QString &outputPath) override
+    {
+        noteThread();
+        return m_real.executeToFile(arguments, outputPath);
+    }
+    std::optional<MediaInformation> probe(const QStringList &arguments) override
+    {
+        noteThread();
+        return m_real.probe(arguments);
+    }
+
+private:
+    void noteThread()
+    {
+        if (QThread::currentThread() == qApp->thread())
+            ++blockingRunsOnMainThread;
+    }
+    ProcessFFmpegRunner m_real;
 };
 
 } // namespace
@@ -169,6 +208,29 @@ private slots:
                 QStringLiteral("Merge_Video_Format:originalFormat=MKV:targetFormat=mp4")));
         QVERIFY(recorded.contains(QStringLiteral("Merge_Video_Result:action=succeed")));
         QVERIFY(recorded.contains(QStringLiteral("Merge_Video_Succeed")));
+    }
+
+    // A disc image is probed through a full copy of its streams: done while its part starts, that
+    // would freeze the window for as long as the copy takes, once for every part.
+    void startingThePartsBlocksNothing()
+    {
+        auto watch = std::make_shared<MainThreadWatch>();
+        engine().setFFmpegRunner(watch);
+        const QString disc = zvtest::makeVideo(m_dir->filePath("disc.iso"),
+                                               1,
+                                               {160, 120},
+                                               {"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "vob"});
+        const QString clip = zvtest::makeVideo(m_dir->filePath("b.mp4"), 1);
+        QVERIFY(!disc.isEmpty() && !clip.isEmpty());
+        load({disc, clip});
+        watch->blockingRunsOnMainThread = 0;
+
+        QTest::mouseClick(m_main->startAllBtn(), Qt::LeftButton);
+        QVERIFY(m_screen->isMerging());
+        QVERIFY(QTest::qWaitFor([this] { return !m_screen->isMerging(); }, 120000));
+        QCOMPARE(m_launcher.revealed, QStringList{m_output + "/disc_Merged.mp4"});
+        QCOMPARE(watch->blockingRunsOnMainThread.load(), 0);
+        engine().setFFmpegRunner(std::make_shared<ProcessFFmpegRunner>());
     }
 
     void aRefusedGrantStartsNothing()

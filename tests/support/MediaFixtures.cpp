@@ -113,4 +113,27 @@ double probeDuration(const QString &path)
     return ok ? seconds : -1;
 }
 
+double probeStreamEnd(const QString &path, const QString &type)
+{
+    const ToolResult result = runTool(QStringLiteral("ffprobe"),
+                                      {QStringLiteral("-v"),
+                                       QStringLiteral("error"),
+                                       QStringLiteral("-select_streams"),
+                                       type + QStringLiteral(":0"),
+                                       QStringLiteral("-show_entries"),
+                                       QStringLiteral("packet=pts_time,duration_time"),
+                                       QStringLiteral("-of"),
+                                       QStringLiteral("csv=p=0"),
+                                       path});
+    double end = -1;
+    for (const QByteArray &line : result.standardOutput.split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split(',');
+        bool timed = false;
+        const double start = fields.value(0).toDouble(&timed);
+        if (timed)
+            end = std::max(end, start + fields.value(1).toDouble());
+    }
+    return result.ok() ? end : -1;
+}
+
 } // namespace zvtest

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "model/ZVTargetFormat.h"
+#include "model/ZVTask.h"
+#include "model/ZVVideo.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// What every part of one merge is made to share, so that joining the parts by copying keeps
+// time: one frame rate and one video time base, one sample rate and channel count. Read from what
+// loading found out about the parts, so starting a part probes nothing.
+struct ZVMergeShape
+{
+    // The format's rate, else the first part's; none when neither is known.
+    std::optional<ZVFrameRateFraction> frameRate;
+    // The video track's clock, for containers of the MP4 family.
+    std::optional<qint64> videoTimescale;
+    // Taken from the first part where the format leaves them open.
+    std::optional<int> sampleRate;
+    std::optional<int> channels;
+
+    // The shape of the merge of these parts, each made with format.
+    static ZVMergeShape of(const QList<ZVTask> &parts, const ZVTargetFormat &format);
+
+    // The sound a part's output carries: the format of the audio track it keeps (values may be
+    // unknown); none when it keeps no audio.
+    static std::optional<ZVAudioTrackFormat> partSound(const std::optional<ZVVideo> &video);
+
+    // A clock on which every frame of this rate lasts a whole number of ticks: a multiple of the
+    // usual 90 kHz where that fits.
+    static qint64 timescaleFor(const ZVFrameRateFraction &rate);
+    // Containers written by FFmpeg's MP4 muxer family, which takes a video track timescale.
+    static bool takesVideoTimescale(const std::optional<QString> &container);
+};

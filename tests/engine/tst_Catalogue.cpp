@@ -25,6 +25,7 @@ private slots:
     void everyPresetIsFoundByItsSettingsKey();
     void groupListsMatchTheirPresets();
     void presetsAreComplete();
+    void everyPresetEncodes_data();
     void everyPresetEncodes();
 
 private:
@@ -41,6 +42,11 @@ private:
     ZVConverterManager *m_engine = nullptr;
     // Encoder name -> the codec it writes, as `ffmpeg -encoders` lists them.
     QHash<QString, QString> m_encoderCodecs;
+    // The encode sources, made once: a few frames prove a preset as well as a long clip.
+    QTemporaryDir m_outputs;
+    QString m_clip;
+    QString m_tone;
+    int m_outputCount = 0;
 };
 
 namespace {
@@ -126,14 +132,20 @@ struct EncodeJob
     QString output;
 };
 
-QStringList commandLine(const EncodeJob &job)
+QStringList inputArguments(const QString &source)
 {
-    QStringList args{QStringLiteral("-hide_banner"),
-                     QStringLiteral("-nostdin"),
-                     QStringLiteral("-loglevel"),
-                     QStringLiteral("error"),
-                     QStringLiteral("-i"),
-                     job.source};
+    return {QStringLiteral("-hide_banner"),
+            QStringLiteral("-nostdin"),
+            QStringLiteral("-loglevel"),
+            QStringLiteral("error"),
+            QStringLiteral("-i"),
+            source};
+}
+
+// Everything of a job's command line after its input: the options apply to this output only.
+QStringList outputArguments(const EncodeJob &job)
+{
+    QStringList args;
     switch (job.route) {
     case Route::ConvertVideo: {
         const QString container = job.preset.videoFormat.value_or(QString()).toLower();
@@ -153,6 +165,11 @@ QStringList commandLine(const EncodeJob &job)
     return args;
 }
 
+QStringList commandLine(const EncodeJob &job)
+{
+    return inputArguments(job.source) + outputArguments(job);
+}
+
 QJsonObject firstStream(const QJsonObject &probed, const QString &codecType)
 {
     for (const QJsonValue &stream : probed.value(QStringLiteral("streams")).toArray()) {
@@ -162,21 +179,28 @@ QJsonObject firstStream(const QJsonObject &probed, const QString &codecType)
     return {};
 }
 
-// Runs one encode and reads the result back; the empty text when everything matches.
-QString runEncodeJob(const EncodeJob &job, const QHash<QString, QString> &encoderCodecs)
+// Runs one encode, unless encoded already, and reads the result back; the empty text when
+// everything matches.
+QString runEncodeJob(const EncodeJob &job,
+                     const QHash<QString, QString> &encoderCodecs,
+                     bool encoded = false)
 {
-    const QStringList args = commandLine(job);
-    const zvtest::ToolResult run = zvtest::runTool(QStringLiteral("ffmpeg"), args);
     const QString failure = job.label + QStringLiteral(": ");
-    if (!run.ok()) {
-        // libx265 prints its banner whatever the log level; keep ffmpeg's own complaint.
-        QStringList errors = QString::fromUtf8(run.standardError).split(QLatin1Char('\n'));
-        errors.removeIf([](const QString &line) {
-            return line.trimmed().isEmpty() || line.startsWith(QLatin1String("x265 ["))
-                   || line.startsWith(QLatin1String("encoded "));
-        });
-        return failure + QStringLiteral("ffmpeg failed: ") + errors.join(QLatin1Char(' ')).left(300)
-               + QStringLiteral("\n    ffmpeg ") + args.join(QLatin1Char(' '));
+    if (!encoded) {
+        QFile::remove(job.output); // what a failed shared run left
+        const QStringList args = commandLine(job);
+        const zvtest::ToolResult run = zvtest::runTool(QStringLiteral("ffmpeg"), args);
+        if (!run.ok()) {
+            // libx265 prints its banner whatever the log level; keep ffmpeg's own complaint.
+            QStringList errors = QString::fromUtf8(run.standardError).split(QLatin1Char('\n'));
+            errors.removeIf([](const QString &line) {
+                return line.trimmed().isEmpty() || line.startsWith(QLatin1String("x265 ["))
+                       || line.startsWith(QLatin1String("encoded "));
+            });
+            return failure + QStringLiteral("ffmpeg failed: ")
+                   + errors.join(QLatin1Char(' ')).left(300) + QStringLiteral("\n    ffmpeg ")
+                   + args.join(QLatin1Char(' '));
+        }
     }
     const QJsonObject probed = zvtest::probe(job.output);
     QStringList problems;
@@ -226,6 +250,45 @@ QString runEncodeJob(const EncodeJob &job, const QHash<QString, QString> &encode
     return problems.isEmpty() ? QString() : failure + problems.join(QStringLiteral("; "));
 }
 
+// Encodes the jobs of one source in a single ffmpeg run, each output with its own options:
+// starting ffmpeg costs more than encoding a few frames. False when that run failed.
+bool encodeTogether(const QList<EncodeJob> &jobs)
+{
+    QStringList args = inputArguments(jobs.first().source);
+    for (const EncodeJob &job : jobs)
+        args << outputArguments(job);
+    return zvtest::runTool(QStringLiteral("ffmpeg"), args).ok();
+}
+
+// Runs every job and reads every output back; the failures, named. When a shared run fails,
+// each of its jobs runs alone so that the failing ones are named with their own complaint.
+QStringList runEncodeJobs(const QList<EncodeJob> &jobs, const QHash<QString, QString> &codecs)
+{
+    QList<QList<EncodeJob>> bySource;
+    for (const EncodeJob &job : jobs) {
+        const auto same = std::find_if(bySource.begin(), bySource.end(), [&](const auto &batch) {
+            return batch.first().source == job.source;
+        });
+        if (same == bySource.end())
+            bySource.append({job});
+        else
+            same->append(job);
+    }
+    const QList<bool> batchesEncoded = QtConcurrent::blockingMapped<QList<bool>>(
+            bySource, [](const QList<EncodeJob> &batch) { return encodeTogether(batch); });
+    QList<std::pair<EncodeJob, bool>> checks;
+    for (qsizetype i = 0; i < bySource.size(); ++i) {
+        for (const EncodeJob &job : bySource.at(i))
+            checks.append({job, batchesEncoded.at(i)});
+    }
+    QStringList failures = QtConcurrent::blockingMapped<QStringList>(
+            checks, [codecs](const std::pair<EncodeJob, bool> &check) {
+                return runEncodeJob(check.first, codecs, check.second);
+            });
+    failures.removeAll(QString());
+    return failures;
+}
+
 } // namespace
 
 void tst_Catalogue::initTestCase()
@@ -234,6 +297,17 @@ void tst_Catalogue::initTestCase()
     m_encoderCodecs = readEncoderCodecs();
     QVERIFY2(m_encoderCodecs.contains(QStringLiteral("libx264")),
              "ffmpeg -encoders lists no encoders");
+
+    // A stereo clip for the video routes, a mono tone for audio conversion: some encoders
+    // accept a bit rate for two channels that they refuse for one.
+    QVERIFY(m_outputs.isValid());
+    m_clip = zvtest::makeVideo(m_outputs.filePath(QStringLiteral("clip.mkv")),
+                               0.2,
+                               {160, 120},
+                               {QStringLiteral("-ac"), QStringLiteral("2")});
+    m_tone = zvtest::makeAudio(m_outputs.filePath(QStringLiteral("tone.wav")), 0.2);
+    QVERIFY(!m_clip.isEmpty());
+    QVERIFY(!m_tone.isEmpty());
 }
 
 QList<tst_Catalogue::Tab> tst_Catalogue::tabs() const
@@ -370,19 +444,30 @@ void tst_Catalogue::presetsAreComplete()
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
 
+void tst_Catalogue::everyPresetEncodes_data()
+{
+    // One row per preset group of a tab; the group's encodes run side by side.
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("group");
+    for (const Tab &tab : tabs()) {
+        for (const QString &group : tab.groups)
+            QTest::addRow("%s %s", tab.title, qPrintable(group))
+                    << QString::fromLatin1(tab.title) << group;
+    }
+}
+
 void tst_Catalogue::everyPresetEncodes()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    // A stereo clip for the video routes, a mono tone for audio conversion: some encoders
-    // accept a bit rate for two channels that they refuse for one.
-    const QString clip = zvtest::makeVideo(dir.filePath(QStringLiteral("clip.mkv")),
-                                           1.0,
-                                           {160, 120},
-                                           {QStringLiteral("-ac"), QStringLiteral("2")});
-    const QString tone = zvtest::makeAudio(dir.filePath(QStringLiteral("tone.wav")));
-    QVERIFY(!clip.isEmpty());
-    QVERIFY(!tone.isEmpty());
+    QFETCH(QString, tab);
+    QFETCH(QString, group);
+    QVERIFY(!m_clip.isEmpty() && !m_tone.isEmpty());
+    const QList<Tab> all = tabs();
+    const auto found = std::find_if(all.cbegin(), all.cend(), [&](const Tab &each) {
+        return QLatin1String(each.title) == tab;
+    });
+    QVERIFY(found != all.cend());
+    const QList<ZVTargetFormat> presets = found->presets.value(group);
+    QVERIFY(!presets.isEmpty());
 
     QList<EncodeJob> jobs;
     const auto add = [&](const ZVTargetFormat &preset,
@@ -399,29 +484,25 @@ void tst_Catalogue::everyPresetEncodes()
                     + (videoEncoder.isEmpty() ? preset.audioRealEncoder.value_or(QString())
                                               : videoEncoder)
                     + (route == Route::ConvertAudio ? QStringLiteral(" (mono source)") : QString());
-        job.output = dir.filePath(QStringLiteral("out%1.").arg(jobs.size()) + container);
+        job.output = m_outputs.filePath(QStringLiteral("out%1.").arg(m_outputCount++) + container);
         jobs << job;
     };
-    forEachPreset([&](const Tab &, const ZVTargetFormat &preset) {
+    for (const ZVTargetFormat &preset : presets) {
         if (isVideoSide(preset)) {
             for (const QString &encoder : encoderList(preset.videoRealEncoder))
                 add(preset,
                     Route::ConvertVideo,
-                    clip,
+                    m_clip,
                     encoder,
                     preset.videoFormat.value_or(QString()));
-            return;
+            continue;
         }
         const QString container = preset.audioFormat.value_or(QString());
-        add(preset, Route::ExtractAudio, clip, QString(), container);
-        add(preset, Route::ConvertAudio, tone, QString(), container);
-    });
+        add(preset, Route::ExtractAudio, m_clip, QString(), container);
+        add(preset, Route::ConvertAudio, m_tone, QString(), container);
+    }
 
-    const QHash<QString, QString> codecs = m_encoderCodecs;
-    const QStringList results = QtConcurrent::blockingMapped<QStringList>(
-            jobs, [codecs](const EncodeJob &job) { return runEncodeJob(job, codecs); });
-    QStringList failures = results;
-    failures.removeAll(QString());
+    const QStringList failures = runEncodeJobs(jobs, m_encoderCodecs);
     QVERIFY2(failures.isEmpty(),
              qPrintable(QStringLiteral("%1 of %2 encodes failed:\n")
                                 .arg(failures.size())

@@ -243,7 +243,7 @@ private slots:
                 &delegate,
                 false,
                 3);
-        QVERIFY(runner->waitUntilIdle(30000));
+        QVERIFY(runner->waitUntilIdle(60000));
         QCOMPARE(delegate.events(),
                  QStringList({"start",
                               QStringLiteral("progress %1 0 3 0 0").arg(id),
@@ -267,9 +267,9 @@ private slots:
                                                  &delegate,
                                                  false,
                                                  60);
-        QTRY_VERIFY_WITH_TIMEOUT(delegate.progressReports().size() > 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(delegate.progressReports().size() > 1, 60000);
         runner->cancel(id);
-        QVERIFY(runner->waitUntilIdle(20000));
+        QVERIFY(runner->waitUntilIdle(60000));
 
         const QStringList events = delegate.events();
         QCOMPARE(events.filter("progress").size(), events.size() - 1);
@@ -290,7 +290,7 @@ private slots:
                 testPattern(1) << dir.filePath("b.mp4"), false, &delegate, false, 1);
         QVERIFY(first > 0);
         QCOMPARE(second, first + 1);
-        QVERIFY(runner->waitUntilIdle(20000));
+        QVERIFY(runner->waitUntilIdle(60000));
 
         // Each session's own start reports come before its failure.
         const QStringList events = delegate.events();

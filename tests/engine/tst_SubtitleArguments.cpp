@@ -315,7 +315,7 @@ private slots:
         QFETCH(QByteArray, copyBytes);
         QTemporaryDir dir;
         const QString original = dir.filePath("film.en.srt");
-        writeFile(original, bytes);
+        ZV_STEP(writeFile(original, bytes));
 
         const ZVPreparedSubtitle prepared = ZVSubtitleFiles::prepareExternalSubtitle(original);
         QCOMPARE(prepared.charset, charset);
@@ -357,7 +357,7 @@ private slots:
         const QString srt = root.filePath(name);
         const QString dir = QFileInfo(srt).absolutePath();
         QVERIFY(QDir().mkpath(dir));
-        writeFile(srt, kSrtUtf8);
+        ZV_STEP(writeFile(srt, kSrtUtf8));
 
         QString input;
         QStringList subtitle;
@@ -413,7 +413,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString srt = dir.filePath("ru.srt");
-        writeFile(srt, recoded(QString::fromUtf8(kSrtUtf8), "WINDOWS-1251"));
+        ZV_STEP(writeFile(srt, recoded(QString::fromUtf8(kSrtUtf8), "WINDOWS-1251")));
         ZVSubtitleChoice choice;
         choice.externalSubs = {{false, srt}};
         choice.selectedSubtitleTrack = 2;

@@ -152,7 +152,7 @@ void tst_EditCompressFormatVC::reopeningCapsButDoesNotRecompute()
 {
     EditCompressFormatVC editor;
     open(editor, QStringLiteral("t"), sourceMedia(8000000), compressFormat(2500000));
-    click(editor.cancelButton());
+    ZV_STEP(click(editor.cancelButton()));
     ZVTask &task = taskWithId(QStringLiteral("t"));
     task.minBitRate = 500000;
     task.maxBitRate = 2500000;
@@ -185,7 +185,7 @@ void tst_EditCompressFormatVC::typedRatesKeepToTheBounds()
     AnnouncementRecorder heard;
     EditCompressFormatVC editor;
     open(editor, QStringLiteral("t"), sourceMedia(8000000), compressFormat(2500000));
-    typeInto(editor.bitRateTextField(), typed);
+    ZV_STEP(typeInto(editor.bitRateTextField(), typed));
     QCOMPARE(editor.compressFormat()->compressVideoBitRate, OptRate(stored));
     QCOMPARE(editor.bitRateTextField()->text(), QString::number(stored / 1000));
     QVERIFY(qAbs(editor.sliderPosition() - (stored - 1000000) / 2000000.0) < 0.001);
@@ -195,7 +195,7 @@ void tst_EditCompressFormatVC::typedRatesKeepToTheBounds()
     editor.bitRateTextField()->setFocus();
     editor.bitRateTextField()->selectAll();
     QTest::keyClicks(editor.bitRateTextField(), typed);
-    click(editor.confirmButton());
+    ZV_STEP(click(editor.confirmButton()));
     QCOMPARE(heard.list.size(), 1);
     QCOMPARE(heard.list.first().name, ZVNotificationName::VideoCompressEdited);
     QCOMPARE(heard.list.first().format().compressVideoBitRate, OptRate(stored));
@@ -265,7 +265,7 @@ void tst_EditCompressFormatVC::automaticModeAndBack()
     open(editor, QStringLiteral("t"), sourceMedia(8000000), compressFormat(2500000));
     QVERIFY(editor.compressModeBtn()->isEnabled());
 
-    choose(editor.compressModeBtn(), 1);
+    ZV_STEP(choose(editor.compressModeBtn(), 1));
     const QString autoText = qtTrId("Format.Property.Auto");
     QCOMPARE(editor.bitRateTextField()->text(), autoText);
     QCOMPARE(editor.outputFileSizeLabel()->text(), autoText);
@@ -275,17 +275,17 @@ void tst_EditCompressFormatVC::automaticModeAndBack()
     // A new size outside the bit-rate mode proposes a rate but leaves the bounds.
     ZVTask &task = taskWithId(QStringLiteral("t"));
     task.minBitRate = 123;
-    choose(editor.resolutionPopupBtn(), 2);
+    ZV_STEP(choose(editor.resolutionPopupBtn(), 2));
     QCOMPARE(task.minBitRate, qint64(123));
 
-    choose(editor.compressModeBtn(), 0);
+    ZV_STEP(choose(editor.compressModeBtn(), 0));
     QCOMPARE(editor.bitRateTextField()->text(), QString::number(editor.targetBitRate()));
     const qint64 rate = *editor.compressFormat()->compressVideoBitRate;
     QCOMPARE(task.minBitRate, qint64(0.4 * double(rate)));
     QVERIFY(editor.qualitySlider()->isEnabled());
 
-    choose(editor.compressModeBtn(), 1);
-    click(editor.confirmButton());
+    ZV_STEP(choose(editor.compressModeBtn(), 1));
+    ZV_STEP(click(editor.confirmButton()));
     QCOMPARE(heard.list.size(), 1);
     QCOMPARE(heard.list.first().format().compressMode, 1);
     QCOMPARE(heard.list.first().format().compressVideoBitRate, OptRate(rate));
@@ -366,15 +366,15 @@ void tst_EditCompressFormatVC::offeredSizesAndFrameRates()
     QVERIFY(!editor.compressModeBtn()->isEnabled());
 
     // A smaller size and rate propose the engine's estimate for them.
-    choose(editor.resolutionPopupBtn(), editor.resolutionPopupBtn()->findText("852x480"));
-    choose(rates, rates->findText("12 FPS"));
+    ZV_STEP(choose(editor.resolutionPopupBtn(), editor.resolutionPopupBtn()->findText("852x480")));
+    ZV_STEP(choose(rates, rates->findText("12 FPS")));
     QCOMPARE(editor.compressFormat()->videoResolution, std::optional<QString>("852x480"));
     QCOMPARE(editor.compressFormat()->videoFrameRate, ZVFrameRate::FPS12);
     const OptRate expected = ZVConverterManager::shared().estimateCompressBitRate(
             sourceMedia(8000000, QStringLiteral("vp9")), QSizeF(852, 480), 12);
     QCOMPARE(editor.compressFormat()->compressVideoBitRate, expected);
     QCOMPARE(taskWithId(QStringLiteral("t")).maxBitRate, qint64(1.2 * double(*expected)));
-    click(editor.cancelButton());
+    ZV_STEP(click(editor.cancelButton()));
 
     // A source without video: its own size only, every frame rate, no mode choice.
     ZVMedia sound = sourceMedia(0, QStringLiteral("hevc"));
@@ -401,10 +401,10 @@ void tst_EditCompressFormatVC::aRemovedTaskGetsNothingAndNoOtherTaskDoes()
     engine.compressVideoTasks.removeFirst();
     engine.compressVideoTasks.prepend(
             compressTask(QStringLiteral("new"), sourceMedia(8000000), compressFormat(4000000)));
-    choose(editor.resolutionPopupBtn(), 1);
-    choose(editor.compressModeBtn(), 0);
-    typeInto(editor.bitRateTextField(), QStringLiteral("1500"));
-    click(editor.confirmButton());
+    ZV_STEP(choose(editor.resolutionPopupBtn(), 1));
+    ZV_STEP(choose(editor.compressModeBtn(), 0));
+    ZV_STEP(typeInto(editor.bitRateTextField(), QStringLiteral("1500")));
+    ZV_STEP(click(editor.confirmButton()));
 
     QVERIFY(heard.list.isEmpty());
     for (const ZVTask &task : engine.compressVideoTasks) {
@@ -421,7 +421,7 @@ void tst_EditCompressFormatVC::cancelAfterTypingChangesNothing()
     editor.bitRateTextField()->setFocus();
     editor.bitRateTextField()->selectAll();
     QTest::keyClicks(editor.bitRateTextField(), QStringLiteral("1200"));
-    click(editor.cancelButton());
+    ZV_STEP(click(editor.cancelButton()));
     QVERIFY(heard.list.isEmpty());
     QCOMPARE(editor.compressFormat()->compressVideoBitRate, OptRate(2500000));
     QVERIFY(!editor.isShown());

@@ -180,7 +180,7 @@ void tst_FormatEditors::customFieldsAreClampedWhenEditingEnds()
     QLineEdit *edit = field == "width"    ? editor.customWidthTextField()
                       : field == "height" ? editor.customHeightTextField()
                                           : editor.customBitRateTextField();
-    typeInto(edit, typed);
+    ZV_STEP(typeInto(edit, typed));
     QCOMPARE(edit->text(), shown);
 }
 
@@ -231,8 +231,9 @@ void tst_FormatEditors::confirmingCustomValues()
     QVERIFY(!editor.isCustomResolution());
 
     // The custom items open empty groups; the stored values change only on confirmation.
-    choose(editor.videoResolutionPopupBtn(), editor.videoResolutionPopupBtn()->count() - 1);
-    choose(editor.videoBitratePopupBtn(), editor.videoBitratePopupBtn()->count() - 1);
+    ZV_STEP(choose(editor.videoResolutionPopupBtn(),
+                   editor.videoResolutionPopupBtn()->count() - 1));
+    ZV_STEP(choose(editor.videoBitratePopupBtn(), editor.videoBitratePopupBtn()->count() - 1));
     QVERIFY(editor.isCustomResolution() && editor.isCustomBitrate());
     QVERIFY(editor.customWidthTextField()->text().isEmpty());
     QCOMPARE(editor.videoFormat()->videoResolution, OptText("1920x1080"));
@@ -242,7 +243,7 @@ void tst_FormatEditors::confirmingCustomValues()
     QTest::keyClicks(editor.customHeightTextField(), height);
     QTest::keyClicks(editor.customBitRateTextField(), kbps);
     AnnouncementRecorder heard;
-    click(editor.confirmButton());
+    ZV_STEP(click(editor.confirmButton()));
     QCOMPARE(heard.list.size(), 1);
     QCOMPARE(heard.list.first().format().videoResolution, resolution);
     QCOMPARE(heard.list.first().format().videoBitRate, bitRate);
@@ -254,8 +255,8 @@ void tst_FormatEditors::leavingACustomGroup()
     showVideoEditor(editor, QStringLiteral("1000x500"), 3500000);
 
     // Custom values fall back to the source's size and the automatic rate.
-    click(editor.cancelCustomResolutionButton());
-    click(editor.cancelCustomBitRateButton());
+    ZV_STEP(click(editor.cancelCustomResolutionButton()));
+    ZV_STEP(click(editor.cancelCustomBitRateButton()));
     QVERIFY(!editor.isCustomResolution() && !editor.isCustomBitrate());
     QCOMPARE(editor.videoResolutionPopupBtn()->currentText(), qtTrId("Format.Property.Original"));
     QCOMPARE(editor.videoBitratePopupBtn()->currentText(), qtTrId("Format.Property.Auto"));
@@ -263,12 +264,13 @@ void tst_FormatEditors::leavingACustomGroup()
     QCOMPARE(editor.videoFormat()->videoBitRate, OptRate());
 
     // A preset value survives a visit to the custom group.
-    choose(editor.videoResolutionPopupBtn(), 4);
-    choose(editor.videoBitratePopupBtn(), 3);
-    choose(editor.videoResolutionPopupBtn(), editor.videoResolutionPopupBtn()->count() - 1);
-    choose(editor.videoBitratePopupBtn(), editor.videoBitratePopupBtn()->count() - 1);
-    click(editor.cancelCustomResolutionButton());
-    click(editor.cancelCustomBitRateButton());
+    ZV_STEP(choose(editor.videoResolutionPopupBtn(), 4));
+    ZV_STEP(choose(editor.videoBitratePopupBtn(), 3));
+    ZV_STEP(choose(editor.videoResolutionPopupBtn(),
+                   editor.videoResolutionPopupBtn()->count() - 1));
+    ZV_STEP(choose(editor.videoBitratePopupBtn(), editor.videoBitratePopupBtn()->count() - 1));
+    ZV_STEP(click(editor.cancelCustomResolutionButton()));
+    ZV_STEP(click(editor.cancelCustomBitRateButton()));
     QCOMPARE(editor.videoFormat()->videoResolution, OptText("1280x720"));
     QCOMPARE(editor.videoResolutionPopupBtn()->currentText(), QStringLiteral("720P"));
     QCOMPARE(editor.videoFormat()->videoBitRate, OptRate(2000000));
@@ -284,12 +286,12 @@ void tst_FormatEditors::choicesAreAnnouncedForOneTaskOrAll()
                       [&tasks](const QString &id) { return tasks.contains(id); });
     rowEditor.setVideoFormat(videoPreset());
     show(rowEditor);
-    choose(rowEditor.videoEncoderPopupBtn(), 1);
-    choose(rowEditor.videoFrameratePopupBtn(), 10);
-    choose(rowEditor.audioControls()->audioModePopupBtn(), 2);
-    choose(rowEditor.audioControls()->audioSampleRatePopupBtn(), 1);
-    choose(rowEditor.audioControls()->audioBitratePopupBtn(), 5);
-    click(rowEditor.confirmButton());
+    ZV_STEP(choose(rowEditor.videoEncoderPopupBtn(), 1));
+    ZV_STEP(choose(rowEditor.videoFrameratePopupBtn(), 10));
+    ZV_STEP(choose(rowEditor.audioControls()->audioModePopupBtn(), 2));
+    ZV_STEP(choose(rowEditor.audioControls()->audioSampleRatePopupBtn(), 1));
+    ZV_STEP(choose(rowEditor.audioControls()->audioBitratePopupBtn(), 5));
+    ZV_STEP(click(rowEditor.confirmButton()));
     QVERIFY(!rowEditor.isShown());
     QCOMPARE(heard.list.size(), 1);
     QCOMPARE(heard.list.first().name, ZVNotificationName::VideoFormatEdited);
@@ -304,19 +306,19 @@ void tst_FormatEditors::choicesAreAnnouncedForOneTaskOrAll()
     // The row's task went away while the editor was open: the edit is dropped.
     show(rowEditor);
     tasks.clear();
-    click(rowEditor.confirmButton());
+    ZV_STEP(click(rowEditor.confirmButton()));
     QCOMPARE(heard.list.size(), 1);
 
     EditVideoFormatVC allEditor(true);
     allEditor.setVideoFormat(videoPreset());
     show(allEditor);
-    choose(allEditor.videoResolutionPopupBtn(), 3);
-    click(allEditor.cancelButton());
+    ZV_STEP(choose(allEditor.videoResolutionPopupBtn(), 3));
+    ZV_STEP(click(allEditor.cancelButton()));
     QCOMPARE(heard.list.size(), 1);
     QVERIFY(!allEditor.isShown());
     allEditor.setVideoFormat(videoPreset());
     show(allEditor);
-    click(allEditor.confirmButton());
+    ZV_STEP(click(allEditor.confirmButton()));
     QCOMPARE(heard.list.size(), 2);
     QCOMPARE(heard.list.last().name, ZVNotificationName::VideoGeneralFormatEdited);
     QCOMPARE(heard.list.last().format().videoResolution, videoPreset().videoResolution);
@@ -346,7 +348,7 @@ void tst_FormatEditors::audioEditorAnnouncements()
     editor.setAudioFormat(audioPreset());
     editor.setFromVideo(fromVideo);
     show(editor);
-    click(editor.confirmButton());
+    ZV_STEP(click(editor.confirmButton()));
     QCOMPARE(heard.list.size(), 1);
     QCOMPARE(heard.list.first().name, notification);
     QVERIFY(!editor.isShown());
@@ -366,25 +368,25 @@ void tst_FormatEditors::audioEditorChoicesAndDefaults()
     QCOMPARE(audio->audioBitratePopupBtn()->currentText(), qtTrId("Format.Property.Auto"));
 
     // Untouched defaults stay absent.
-    click(editor.confirmButton());
+    ZV_STEP(click(editor.confirmButton()));
     QCOMPARE(heard.list.size(), 1);
     const ZVTargetFormat unchanged = heard.list.first().format();
     QVERIFY(!unchanged.audioMode && !unchanged.audioSampleRate && !unchanged.audioBitRate);
 
     show(editor);
-    choose(audio->audioModePopupBtn(), 1);
+    ZV_STEP(choose(audio->audioModePopupBtn(), 1));
     QCOMPARE(editor.audioFormat()->audioMode, ZVAudioMode::Stereo);
-    choose(audio->audioModePopupBtn(), 2);
-    choose(audio->audioBitratePopupBtn(), 2);
-    click(editor.cancelButton());
+    ZV_STEP(choose(audio->audioModePopupBtn(), 2));
+    ZV_STEP(choose(audio->audioBitratePopupBtn(), 2));
+    ZV_STEP(click(editor.cancelButton()));
     QCOMPARE(heard.list.size(), 1);
 
     // The next showing starts from the format the opener sets.
     editor.setAudioFormat(audioPreset());
     show(editor);
     QCOMPARE(audio->audioModePopupBtn()->currentIndex(), 0);
-    choose(audio->audioModePopupBtn(), 2);
-    click(editor.confirmButton());
+    ZV_STEP(choose(audio->audioModePopupBtn(), 2));
+    ZV_STEP(click(editor.confirmButton()));
     QCOMPARE(heard.list.last().format().audioMode, ZVAudioMode::Mono);
     QVERIFY(!heard.list.last().format().audioBitRate);
 }

@@ -107,9 +107,9 @@ void tst_SelectFormatVC::pickingAPresetAnnouncesIt()
     clickSegment(picker.formatTypeSegment(), tab);
     QCOMPARE(picker.selectedTabIdentifier(), SelectFormatVC::kTabIdentifiers.at(tab));
     FormatTabView *tabView = picker.tabView(ZVFormatType(tab));
-    clickRow(tabView->leftMenuTableView(), groupRow);
-    clickRow(tabView->rightMenuTableView(), presetRow);
-    click(picker.confirmButton());
+    ZV_STEP(clickRow(tabView->leftMenuTableView(), groupRow));
+    ZV_STEP(clickRow(tabView->rightMenuTableView(), presetRow));
+    ZV_STEP(click(picker.confirmButton()));
 
     QCOMPARE(heard.list.size(), 1);
     QCOMPARE(heard.list.first().name, notification);
@@ -184,19 +184,19 @@ void tst_SelectFormatVC::reopeningStartsFromTheFirstGroupAndPreset()
     SelectFormatVC picker(false);
     show(picker);
     FormatTabView *video = picker.videoFormatView();
-    clickRow(video->leftMenuTableView(), 3);
-    clickRow(video->rightMenuTableView(), 1);
+    ZV_STEP(clickRow(video->leftMenuTableView(), 3));
+    ZV_STEP(clickRow(video->rightMenuTableView(), 1));
     QCOMPARE(picker.selectedFormat()->presetKey(),
              preset(ZVFormatType::VideoFormat, 3, 1).presetKey());
     clickSegment(picker.formatTypeSegment(), 2);
-    click(picker.cancelButton());
+    ZV_STEP(click(picker.cancelButton()));
 
     AnnouncementRecorder heard;
     show(picker);
     QCOMPARE(picker.selectedTabIdentifier(), QStringLiteral("VideoItem"));
     QCOMPARE(video->leftMenuTableView()->currentRow(), 0);
     QCOMPARE(video->rightMenuTableView()->currentRow(), 0);
-    click(picker.confirmButton());
+    ZV_STEP(click(picker.confirmButton()));
     QCOMPARE(heard.list.size(), 1);
     QCOMPARE(heard.list.first().format().presetKey(),
              preset(ZVFormatType::VideoFormat, 0, 0).presetKey());
@@ -212,7 +212,7 @@ void tst_SelectFormatVC::cancelAndEmptyConfirmAnnounceNothing()
     m_host->resize(1200, 800);
     settle();
     QCOMPARE(picker.view()->geometry(), m_host->rect());
-    click(picker.cancelButton());
+    ZV_STEP(click(picker.cancelButton()));
     QVERIFY(heard.list.isEmpty());
     QVERIFY(!picker.view()->parentWidget());
     QVERIFY(picker.selectedFormat());
@@ -223,7 +223,7 @@ void tst_SelectFormatVC::cancelAndEmptyConfirmAnnounceNothing()
                                                QStringLiteral("No such group"));
     QCOMPARE(picker.videoFormatView()->rightMenuTableView()->count(), 0);
     QVERIFY(!picker.selectedFormat());
-    click(picker.confirmButton());
+    ZV_STEP(click(picker.confirmButton()));
     QVERIFY(heard.list.isEmpty());
     QVERIFY(!picker.isShown());
 }
@@ -239,13 +239,13 @@ void tst_SelectFormatVC::aTaskRemovedWhileOpenGetsNothing()
     show(picker);
     tasks.removeAll(QStringLiteral("b"));
     tasks.prepend(QStringLiteral("c")); // a task added above shifts the rows
-    click(picker.confirmButton());
+    ZV_STEP(click(picker.confirmButton()));
     QVERIFY(heard.list.isEmpty());
     QVERIFY(!picker.isShown());
 
     picker.setTask(QStringLiteral("a"), exists);
     show(picker);
-    click(picker.confirmButton());
+    ZV_STEP(click(picker.confirmButton()));
     QCOMPARE(heard.list.size(), 1);
     QCOMPARE(picker.taskId(), QStringLiteral("a"));
 }
@@ -303,12 +303,12 @@ void tst_SelectFormatVC::anotherPickersGroupChoiceDoesNotLeakIntoTheNextShowing(
     SelectFormatVC rowPicker(false);
     SelectFormatVC allPicker(true);
     show(rowPicker);
-    click(rowPicker.cancelButton());
+    ZV_STEP(click(rowPicker.cancelButton()));
 
     // Choosing a group in one picker reloads the presets of every video tab...
     show(allPicker);
-    clickRow(allPicker.videoFormatView()->leftMenuTableView(), 2);
-    click(allPicker.cancelButton());
+    ZV_STEP(clickRow(allPicker.videoFormatView()->leftMenuTableView(), 2));
+    ZV_STEP(click(allPicker.cancelButton()));
     QCOMPARE(rowPicker.videoFormatView()->rightMenuTableView()->dataList().first().group,
              ZVConverterManager::shared().videoFormatGroupList.at(2));
 
@@ -316,7 +316,7 @@ void tst_SelectFormatVC::anotherPickersGroupChoiceDoesNotLeakIntoTheNextShowing(
     AnnouncementRecorder heard;
     show(rowPicker);
     QCOMPARE(rowPicker.videoFormatView()->leftMenuTableView()->currentRow(), 0);
-    click(rowPicker.confirmButton());
+    ZV_STEP(click(rowPicker.confirmButton()));
     QCOMPARE(heard.list.size(), 1);
     QCOMPARE(heard.list.first().format().presetKey(),
              preset(ZVFormatType::VideoFormat, 0, 0).presetKey());

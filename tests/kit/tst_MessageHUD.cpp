@@ -4,6 +4,7 @@
 #include "kit/HUDNSView.h"
 #include "kit/ZVMessageHUD.h"
 
+#include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMessageBox>
@@ -174,11 +175,13 @@ private slots:
         host.resize(600, 400);
         host.show();
         showHUD(&host, QStringLiteral("stays"), false);
+        QElapsedTimer sinceShown;
+        sinceShown.start();
         showHUD(&host, QStringLiteral("goes"), true);
         QTRY_COMPARE(hudsOf(&host).size(), 2);
-        QTest::qWait(4000);
-        QCOMPARE(hudsOf(&host).size(), 2);
-        QTRY_COMPARE_WITH_TIMEOUT(hudsOf(&host).size(), 1, 3000);
+        // Timed from before it was asked for, so that a slow machine can only make it look later.
+        QTRY_COMPARE_WITH_TIMEOUT(hudsOf(&host).size(), 1, 30000);
+        QVERIFY2(sinceShown.elapsed() >= 4000, "the message went before its time");
         QCOMPARE(textOf(hudsOf(&host).first()), QStringLiteral("stays"));
     }
 

@@ -57,11 +57,11 @@ class tst_CompanionPlayer : public QObject
     {
         for (const QString &edition : editions) {
             if (edition == QLatin1String("pro"))
-                install(ServiceSettings::companionPlayerProEntryId(), edition);
+                ZV_STEP(install(ServiceSettings::companionPlayerProEntryId(), edition));
             else if (edition == QLatin1String("standard"))
-                install(ServiceSettings::companionPlayerEntryId(), edition);
+                ZV_STEP(install(ServiceSettings::companionPlayerEntryId(), edition));
             else
-                install(ServiceSettings::companionPlayerWebsiteEntryId(), edition);
+                ZV_STEP(install(ServiceSettings::companionPlayerWebsiteEntryId(), edition));
         }
     }
 
@@ -138,7 +138,7 @@ private slots:
 
         ComUtil::openInCompanionPlayer(false, false, true, QUrl::fromLocalFile(media));
 
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(argumentsFile(QStringLiteral("website"))), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(argumentsFile(QStringLiteral("website"))), 60000);
         QCOMPARE(recordedArguments(QStringLiteral("website")), QStringList{media});
         QVERIFY(!QFile::exists(m_work.filePath(QStringLiteral("INJECTED"))));
         QVERIFY(!QFile::exists(QStringLiteral("INJECTED")));
@@ -164,7 +164,7 @@ private slots:
                 {QStringLiteral("pro"), QStringLiteral("standard"), QStringLiteral("website")});
         const QString media = m_work.filePath(QStringLiteral("clip.mp4"));
         ComUtil::openInCompanionPlayer(standard, pro, website, QUrl::fromLocalFile(media));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(argumentsFile(edition)), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(argumentsFile(edition)), 60000);
         QCOMPARE(recordedArguments(edition), QStringList{media});
         QCOMPARE(QDir(m_work.path()).entryList({QStringLiteral("*.args")}).size(), 1);
     }

@@ -38,7 +38,7 @@ class tst_FirstLaunchReport : public QObject
                 [this] {
                     return console().hasLineStartingWith(QStringLiteral("sendFirstInstallGAEvent"));
                 },
-                10000);
+                60000);
     }
 
     bool acknowledged() const

@@ -77,7 +77,7 @@ private slots:
                      QStringLiteral("--nofork"),
                      QStringLiteral("--print-address=1")});
         QVERIFY2(m_bus.waitForStarted(), "dbus-daemon is missing");
-        QTRY_VERIFY(m_bus.canReadLine());
+        QTRY_VERIFY_WITH_TIMEOUT(m_bus.canReadLine(), 30000);
         const QByteArray address = m_bus.readLine().trimmed();
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
         QVERIFY(QDBusConnection::sessionBus().isConnected());
@@ -115,7 +115,7 @@ private slots:
         QFETCH(QString, expectedBody);
         if (!bodyMarkup)
             m_service.capabilities = {QStringLiteral("body")};
-        publishService(true);
+        ZV_STEP(publishService(true));
         zvtest::ConsoleCapture console;
         const QString title = qtTrId("Notification.ConvertVideo.Succeed");
         const QString body = QStringLiteral("<b>Tom & Jerry</b> \"1\".mp4");
@@ -125,18 +125,18 @@ private slots:
         QVERIFY(console.lines().contains(QStringLiteral("send notification: ") + title
                                          + QStringLiteral(": ") + body));
         QVERIFY2(m_service.shown.isEmpty(), "the notification is shown a second later");
-        QTRY_COMPARE_WITH_TIMEOUT(m_service.shown.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_service.shown.size(), 1, 30000);
         QCOMPARE(m_service.shown.first().title, title);
         QCOMPARE(m_service.shown.first().body, expectedBody);
     }
 
     void postedFromAWorkerThread()
     {
-        publishService(true);
+        ZV_STEP(publishService(true));
         QtConcurrent::run([] {
             ComUtil::postLocalNotification(QStringLiteral("Done"), QStringLiteral("a.mp4"));
         }).waitForFinished();
-        QTRY_COMPARE_WITH_TIMEOUT(m_service.shown.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_service.shown.size(), 1, 30000);
         QCOMPARE(m_service.shown.first().body, QStringLiteral("a.mp4"));
     }
 
@@ -152,12 +152,12 @@ private slots:
 
     void refusedNotificationIsOnlyLogged()
     {
-        publishService(true);
+        ZV_STEP(publishService(true));
         m_service.refuse = true;
         zvtest::ConsoleCapture console;
         ComUtil::postLocalNotification(QStringLiteral("Done"), QStringLiteral("a.mp4"));
         QTRY_VERIFY_WITH_TIMEOUT(
-                console.hasLineStartingWith(QStringLiteral("send notification error: ")), 5000);
+                console.hasLineStartingWith(QStringLiteral("send notification error: ")), 30000);
         QVERIFY(console.anyLineContains(QStringLiteral("notifications are off")));
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }

@@ -65,7 +65,7 @@ private slots:
                 QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone")),
                                     dir.filePath(name.chopped(1))));
             else
-                touch(dir.filePath(name));
+                ZV_STEP(touch(dir.filePath(name)));
         }
         const QUrl result
                 = ZVOutputNaming::uniqueURLOnDisk(QUrl::fromLocalFile(dir.filePath(base)));
@@ -112,7 +112,7 @@ private slots:
         const QUrl second = outputFor({first.toLocalFile()});
         QCOMPARE(second.toLocalFile(), dir.filePath(QStringLiteral("a(1).mp4")));
 
-        touch(second.toLocalFile());
+        ZV_STEP(touch(second.toLocalFile()));
         QCOMPARE(outputFor({first.toLocalFile()}).toLocalFile(),
                  dir.filePath(QStringLiteral("a(1)(1).mp4")));
     }

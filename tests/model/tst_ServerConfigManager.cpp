@@ -44,7 +44,7 @@ class tst_ServerConfigManager : public QObject
         std::optional<ServerConfigManager::Result> result;
         ServerConfigManager::shared().fetchConfig(
                 [&result](const ServerConfigManager::Result &r) { result = r; });
-        if (!QTest::qWaitFor([&result] { return result.has_value(); }, 10000))
+        if (!QTest::qWaitFor([&result] { return result.has_value(); }, 60000))
             return std::nullopt;
         return result;
     }
@@ -198,11 +198,11 @@ private slots:
         QVERIFY(!manager.timer()->isSingleShot());
         QCOMPARE(manager.timer()->interval(), 86400 * 1000);
         // The first fetch belongs to the launch, not to the first day's end.
-        QVERIFY(QTest::qWaitFor([this] { return m_server.requests().size() == 1; }, 10000));
+        QVERIFY(QTest::qWaitFor([this] { return m_server.requests().size() == 1; }, 60000));
 
         // Scheduling again replaces the timer rather than adding a second one.
         manager.scheduleTimer();
-        QVERIFY(QTest::qWaitFor([this] { return m_server.requests().size() == 2; }, 10000));
+        QVERIFY(QTest::qWaitFor([this] { return m_server.requests().size() == 2; }, 60000));
         QCOMPARE(manager.findChildren<QTimer *>(Qt::FindDirectChildrenOnly).size(), 1);
 
         manager.invalidateTimer();

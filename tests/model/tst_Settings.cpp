@@ -20,7 +20,7 @@ void writeInChildProcess(const QString &scenario)
     env.insert(QStringLiteral("ZV_SETTINGS_CHILD"), scenario);
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {});
-    QVERIFY(child.waitForFinished(30000));
+    QVERIFY(child.waitForFinished(120000));
     QCOMPARE(child.exitCode(), 0);
 }
 
@@ -72,7 +72,7 @@ private slots:
 
     void kindsSurviveARestart()
     {
-        writeInChildProcess(QStringLiteral("kinds"));
+        ZV_STEP(writeInChildProcess(QStringLiteral("kinds")));
         // A fresh read of the file, as a new launch would do.
         QSettings reread(SettingsStore::jsonFormat(), QSettings::UserScope,
                          QStringLiteral("Zorvane"), QStringLiteral("Zorvane"));

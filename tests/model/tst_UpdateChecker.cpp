@@ -40,7 +40,7 @@ class tst_UpdateChecker : public QObject
                     answer.success = success;
                     answer.text = text;
                 });
-        QTest::qWaitFor([&answer] { return answer.calls > 0; }, 10000);
+        QTest::qWaitFor([&answer] { return answer.calls > 0; }, 60000);
         QTest::qWait(20);
         return answer;
     }

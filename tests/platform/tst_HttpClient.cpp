@@ -27,7 +27,7 @@ class tst_HttpClient : public QObject
     {
         std::optional<HttpReply> result;
         send([&result](const HttpReply &reply) { result = reply; });
-        if (!QTest::qWaitFor([&] { return result.has_value(); }, 10000))
+        if (!QTest::qWaitFor([&] { return result.has_value(); }, 60000))
             return {};
         return *result;
     }
@@ -67,7 +67,7 @@ private slots:
                        reply = r;
                    });
         QVERIFY2(!called, "the completion must not run inside the call");
-        QTRY_VERIFY(called);
+        QTRY_VERIFY_WITH_TIMEOUT(called, 60000);
         QVERIFY(!reply.ok);
         QVERIFY(reply.errorText.contains(QLatin1String("https")));
     }

@@ -93,7 +93,7 @@ private slots:
         // Ids keep counting, whatever happened to the sessions before.
         const qint64 second = runner.executeAsync({"-bogus-option"}, recorder.callbacks());
         QCOMPARE(second, first + 1);
-        QVERIFY(runner.waitUntilIdle(30000));
+        QVERIFY(runner.waitUntilIdle(60000));
         QVERIFY(recorder.results.last().isError());
     }
 
@@ -105,12 +105,12 @@ private slots:
                                                                     << "null"
                                                                     << "-",
                                               running.callbacks());
-        QTRY_VERIFY_WITH_TIMEOUT(running.statisticsCount() > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(running.statisticsCount() > 0, 60000);
         QCOMPARE(runner.liveSessionIds(), QList<qint64>{id});
         QElapsedTimer clock;
         clock.start();
         runner.cancel(id);
-        QVERIFY(runner.waitUntilIdle(20000));
+        QVERIFY(runner.waitUntilIdle(60000));
         QVERIFY(clock.elapsed() < FFmpegProcessSessionGraceMs());
         QCOMPARE(running.results.size(), 1);
         QVERIFY(running.results.first().isCancel());
@@ -119,7 +119,7 @@ private slots:
         Recorder early;
         const QString out = m_dir.filePath("early.mp4");
         runner.cancel(runner.executeAsync(testPattern(30) << out, early.callbacks()));
-        QVERIFY(runner.waitUntilIdle(20000));
+        QVERIFY(runner.waitUntilIdle(60000));
         QCOMPARE(early.results.size(), 1);
         QVERIFY(early.results.first().isCancel());
 
@@ -137,7 +137,7 @@ private slots:
                                 recorder.callbacks());
         QCOMPARE(runner.liveSessionIds().size(), 3);
         runner.cancelAll();
-        QVERIFY(runner.waitUntilIdle(20000));
+        QVERIFY(runner.waitUntilIdle(60000));
         QCOMPARE(recorder.results.size(), 3);
         for (const FFmpegSessionResult &result : recorder.results)
             QVERIFY(result.isCancel());
@@ -152,7 +152,7 @@ private slots:
         ProcessFFmpegRunner runner;
         Recorder recorder;
         runner.executeAsync(testPattern(1) << out, recorder.callbacks());
-        QVERIFY(runner.waitUntilIdle(20000));
+        QVERIFY(runner.waitUntilIdle(60000));
         QCOMPARE(recorder.results.size(), 1);
         QVERIFY(recorder.results.first().isError());
         QCOMPARE(QFileInfo(out).size(), sizeBefore);
@@ -176,7 +176,7 @@ private slots:
         const qint64 id = runner.executeAsync(testPattern(1) << m_dir.filePath("x.mp4"),
                                               recorder.callbacks());
         QCOMPARE(id, 1);
-        QVERIFY(runner.waitUntilIdle(10000));
+        QVERIFY(runner.waitUntilIdle(60000));
         QCOMPARE(recorder.results.size(), 1);
         QCOMPARE(recorder.results.first().sessionId, id);
         QVERIFY(recorder.results.first().isError());

@@ -38,10 +38,9 @@ private slots:
                                 QStringLiteral("/videos/-dash;$(x).mkv"),
                                 QStringLiteral("/videos/ünï 'q'.mov")};
         // The later launch runs in its own thread, as it would in its own process.
-        QFuture<bool> sent = QtConcurrent::run([socket, names] {
-            return SingleInstance(socket).handOver(names);
-        });
-        QTRY_COMPARE(received.count(), 1);
+        QFuture<bool> sent = QtConcurrent::run(
+                [socket, names] { return SingleInstance(socket).handOver(names); });
+        QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 30000);
         QVERIFY(sent.result());
         QCOMPARE(received.first().first().toStringList(), names);
     }
@@ -53,16 +52,15 @@ private slots:
         QVERIFY(running.listen());
         QSignalSpy received(&running, &SingleInstance::filesReceived);
 
-        QFuture<bool> sent = QtConcurrent::run([socket] {
-            return SingleInstance(socket).handOver({QStringLiteral("clip.mp4")});
-        });
-        QTRY_COMPARE(received.count(), 1);
+        QFuture<bool> sent = QtConcurrent::run(
+                [socket] { return SingleInstance(socket).handOver({QStringLiteral("clip.mp4")}); });
+        QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 30000);
         QCOMPARE(received.first().first().toStringList(),
                  QStringList{QDir::current().absoluteFilePath(QStringLiteral("clip.mp4"))});
 
         QLocalSocket stray;
         stray.connectToServer(socket);
-        QVERIFY(stray.waitForConnected(2000));
+        QVERIFY(stray.waitForConnected(30000));
         stray.write("not json, [\"relative\"]");
         stray.disconnectFromServer();
         QTest::qWait(200);

@@ -39,7 +39,7 @@ private slots:
         qputenv("XDG_DATA_HOME", QFile::encodeName(home() + "/.local/share"));
         QVERIFY(QDir::setCurrent(m_root->filePath(QStringLiteral("cwd"))));
         m_source = home() + QStringLiteral("/clip.mov");
-        writeFile(m_source, "source bytes");
+        ZV_STEP(writeFile(m_source, "source bytes"));
     }
     void cleanup()
     {
@@ -91,7 +91,7 @@ private slots:
             // A plain file where the data folder's parent should be.
             const QString dataFolder
                     = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-            writeFile(QFileInfo(dataFolder).absolutePath(), "not a folder");
+            ZV_STEP(writeFile(QFileInfo(dataFolder).absolutePath(), "not a folder"));
         } else if (setup == QLatin1String("claim")) {
             mover = [this](const QString &, QString *pathInTrash) {
                 *pathInTrash = home() + QStringLiteral("/.local/share/Trash/files/clip.mov");

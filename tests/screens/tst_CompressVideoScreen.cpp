@@ -126,7 +126,7 @@ private slots:
         QVERIFY(!clip.isEmpty() && !voice.isEmpty());
 
         QVERIFY(zvtest::dropFiles(m_screen->compressVideoView(), {clip, voice}));
-        zvtest::waitForLoading();
+        ZV_STEP(zvtest::waitForLoading());
         QCOMPARE(tasks().size(), 2);
         QCOMPARE(m_main.loading, (QList<bool>{true, false}));
         QVERIFY(m_screen->addFileView()->isHidden());
@@ -260,7 +260,7 @@ private slots:
                 m_dir->filePath("big.mov"), 2.0, {640, 480}, {"-c:v", "mpeg4", "-q:v", "2"});
         const QString never = zvtest::makeVideo(m_dir->filePath("never.mp4"));
         QVERIFY(!source.isEmpty() && !never.isEmpty());
-        zvtest::loadFiles(m_screen, {source, never});
+        ZV_STEP(zvtest::loadFiles(m_screen, {source, never}));
         CompressVideoTableCellView *row = m_screen->compressVideoRow(1);
 
         // A success reported for an output that was never written keeps its source.
@@ -310,7 +310,7 @@ private slots:
     void failedCompressionSaysSo()
     {
         const QString source = zvtest::makeVideo(m_dir->filePath("lost.mp4"));
-        zvtest::loadFiles(m_screen, {source});
+        ZV_STEP(zvtest::loadFiles(m_screen, {source}));
         QVERIFY(QFile::remove(source)); // the source vanished after it was added
         CompressVideoTableCellView *row = m_screen->compressVideoRow(0);
         QTest::mouseClick(row->startBtn(), Qt::LeftButton);
@@ -330,7 +330,7 @@ private slots:
     {
         ZVSettings::setDeleteCompressOriginalFile(true);
         const QString source = zvtest::makeVideo(m_dir->filePath("peek.mp4"));
-        zvtest::loadFiles(m_screen, {source});
+        ZV_STEP(zvtest::loadFiles(m_screen, {source}));
         CompressVideoTableCellView *row = m_screen->compressVideoRow(0);
         QTest::mouseClick(row->previewBtn(), Qt::LeftButton);
         QCOMPARE(tasks().at(0).status, ZVTaskStatus::Previewing);
@@ -365,7 +365,7 @@ private slots:
                 m_dir->filePath("slow.mp4"), 40, {640, 480}, {"-c:v", "mpeg4", "-q:v", "5"});
         const QString next = zvtest::makeVideo(m_dir->filePath("next.mp4"));
         QVERIFY(!slow.isEmpty() && !next.isEmpty());
-        zvtest::loadFiles(m_screen, {next, slow});
+        ZV_STEP(zvtest::loadFiles(m_screen, {next, slow}));
         CompressVideoTableCellView *slowRow = m_screen->compressVideoRow(0);
         CompressVideoTableCellView *nextRow = m_screen->compressVideoRow(1);
 
@@ -412,7 +412,7 @@ private slots:
         QFETCH(bool, sourceKept);
         const QString source = zvtest::makeVideo(
                 m_dir->filePath("edit.mp4"), 2.0, {320, 240}, {"-c:v", "mpeg4", "-q:v", "2"});
-        zvtest::loadFiles(m_screen, {source});
+        ZV_STEP(zvtest::loadFiles(m_screen, {source}));
         const QString id = tasks().at(0).id;
         tasks()[0].status = ZVTaskStatus::Completed;
         m_screen->reloadTable();

@@ -139,7 +139,7 @@ private slots:
         QVERIFY(!tagged.isEmpty() && !plain.isEmpty() && !clip.isEmpty());
 
         QVERIFY(drop({tagged, clip, plain}));
-        zvtest::waitForLoading();
+        ZV_STEP(zvtest::waitForLoading());
         QCOMPARE(tasks().size(), 2);
         QCOMPARE(tasks().at(0).media.fullName, QStringLiteral("plain.wav"));
         QCOMPARE(tasks().at(1).media.fullName, QStringLiteral("tagged song.mp3"));
@@ -189,7 +189,7 @@ private slots:
                                                "-c:a",
                                                "aac"});
         QVERIFY(!two.isEmpty());
-        zvtest::loadFiles(m_screen, {two});
+        ZV_STEP(zvtest::loadFiles(m_screen, {two}));
         ConvertAudioTableCellView *row = m_screen->convertAudioRow(0);
         QCOMPARE(row->audioPopUpButton()->count(), 2);
         QCOMPARE(row->audioPopUpButton()->currentIndex(), 1);
@@ -214,7 +214,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QByteArray(4096, '\x5a'));
         }
-        zvtest::loadFiles(m_screen, {first, badPath, third});
+        ZV_STEP(zvtest::loadFiles(m_screen, {first, badPath, third}));
         QCOMPARE(tasks().size(), 1);
         QCOMPARE(tasks().at(0).media.fullName, QStringLiteral("first.mp3"));
         const QString shown = corrupt ? qtTrId("HUDMsg.LoadingFailed").arg(bad)
@@ -298,7 +298,7 @@ private slots:
         ZVSettings::setDeleteConvertOriginalFile(true);
         const std::optional<ZVTargetFormat> ogg = engine().findFormat("OGG", "0");
         QVERIFY(ogg);
-        zvtest::loadFiles(m_screen, {source});
+        ZV_STEP(zvtest::loadFiles(m_screen, {source}));
         tasks()[0].format = *ogg;
         m_screen->reloadTable();
         const qint64 countBefore = ZVSettings::convertedFileAccount();
@@ -357,10 +357,10 @@ private slots:
         video.id = QStringLiteral("video");
         video.status = ZVTaskStatus::Running;
         engine().convertVideoTasks << video;
-        zvtest::loadFiles(m_screen,
-                          {zvtest::makeAudio(m_dir->filePath("one.mp3")),
-                           zvtest::makeAudio(m_dir->filePath("two.mp3")),
-                           zvtest::makeAudio(m_dir->filePath("three.mp3"))});
+        ZV_STEP(zvtest::loadFiles(m_screen,
+                                  {zvtest::makeAudio(m_dir->filePath("one.mp3")),
+                                   zvtest::makeAudio(m_dir->filePath("two.mp3")),
+                                   zvtest::makeAudio(m_dir->filePath("three.mp3"))}));
         for (qsizetype index = 0; index < 3; ++index)
             QTest::mouseClick(m_screen->convertAudioRow(index)->startBtn(), Qt::LeftButton);
         QCOMPARE(tasks().at(0).status, ZVTaskStatus::Running);
@@ -387,7 +387,8 @@ private slots:
         ZVSettings::setDefaultMaximumRunningAudioTasks(1);
         const QString source = longSong();
         QVERIFY(!source.isEmpty());
-        zvtest::loadFiles(m_screen, {zvtest::makeAudio(m_dir->filePath("next.mp3")), source});
+        ZV_STEP(zvtest::loadFiles(m_screen,
+                                  {zvtest::makeAudio(m_dir->filePath("next.mp3")), source}));
         ConvertAudioTableCellView *row = m_screen->convertAudioRow(0);
         QTest::mouseClick(row->startBtn(), Qt::LeftButton);
         QTest::mouseClick(m_screen->convertAudioRow(1)->startBtn(), Qt::LeftButton);
@@ -417,7 +418,7 @@ private slots:
     void failedSessionIsReported()
     {
         const QString source = zvtest::makeAudio(m_dir->filePath("vanishing.mp3"));
-        zvtest::loadFiles(m_screen, {source});
+        ZV_STEP(zvtest::loadFiles(m_screen, {source}));
         QVERIFY(QFile::remove(source)); // the source vanished after it was added
         ConvertAudioTableCellView *row = m_screen->convertAudioRow(0);
         QTest::mouseClick(row->startBtn(), Qt::LeftButton);
@@ -447,8 +448,8 @@ private slots:
     {
         QFETCH(bool, finishedMeanwhile);
         const QString output = m_dir->filePath("out/partial.mp3");
-        zvtest::deleteRunningTaskAfterListChange(
-                m_screen, output, finishedMeanwhile, m_main.finished);
+        ZV_STEP(zvtest::deleteRunningTaskAfterListChange(
+                m_screen, output, finishedMeanwhile, m_main.finished));
     }
 
     void estimatedSize_data()
@@ -482,7 +483,7 @@ private slots:
 
     void formatButtonsOpenThePickerAndTheAudioEditor()
     {
-        zvtest::loadFiles(m_screen, {zvtest::makeAudio(m_dir->filePath("pick.mp3"))});
+        ZV_STEP(zvtest::loadFiles(m_screen, {zvtest::makeAudio(m_dir->filePath("pick.mp3"))}));
         ConvertAudioTableCellView *row = m_screen->convertAudioRow(0);
         tasks()[0].format.type.reset();
         QTest::mouseClick(row->formatBtn(), Qt::LeftButton);

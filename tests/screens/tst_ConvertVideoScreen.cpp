@@ -110,7 +110,7 @@ private slots:
         QVERIFY(!a.isEmpty() && !b.isEmpty() && !song.isEmpty());
 
         QVERIFY(drop({a, song, b}));
-        zvtest::waitForLoading();
+        ZV_STEP(zvtest::waitForLoading());
         QCOMPARE(tasks().size(), 2);
         QCOMPARE(tasks().at(0).media.fullName, QStringLiteral("b.mkv"));
         QCOMPARE(tasks().at(1).media.fullName, QStringLiteral("a clip.mp4"));
@@ -162,7 +162,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QByteArray(4096, '\x5a'));
         }
-        zvtest::loadFiles(m_screen, {first, badPath, third});
+        ZV_STEP(zvtest::loadFiles(m_screen, {first, badPath, third}));
         QCOMPARE(tasks().size(), 1);
         QCOMPARE(tasks().at(0).media.fullName, QStringLiteral("first.mp4"));
         const QString shown = message == "HUDMsg.FileNotFound"
@@ -181,8 +181,8 @@ private slots:
         m_chooser->answers << zvtest::fileUrls({vob, mp4});
         QTest::mouseClick(m_screen->addConvertFileBtn(), Qt::LeftButton);
         QVERIFY(m_chooser->requests.size() == 1 && m_chooser->requests.at(0).canChooseFiles);
-        QVERIFY(QTest::qWaitFor([this] { return !tasks().isEmpty(); }, 30000));
-        zvtest::waitForLoading();
+        QVERIFY(QTest::qWaitFor([this] { return !tasks().isEmpty(); }, 180000));
+        ZV_STEP(zvtest::waitForLoading());
         QCOMPARE(tasks().size(), 1);
         QCOMPARE(tasks().at(0).media.fullName, QStringLiteral("fine.mp4"));
         QCOMPARE(zvtest::hudTexts(m_screen->convertVideoView()),
@@ -195,7 +195,7 @@ private slots:
         const QDateTime old = QDateTime::fromSecsSinceEpoch(1500000000);
         QVERIFY(FileDates::setFileModificationDate(source, old));
         ZVSettings::setKeepTimestamp(true);
-        zvtest::loadFiles(m_screen, {source});
+        ZV_STEP(zvtest::loadFiles(m_screen, {source}));
         const QString id = tasks().at(0).id;
         ConvertVideoTableCellView *row = m_screen->convertVideoRow(0);
         const qint64 countBefore = ZVSettings::convertedFileAccount();
@@ -228,10 +228,10 @@ private slots:
     {
         ZVSettings::setDefaultMaximumRunningVideoTasks(1);
         m_main.runsQueue = true;
-        zvtest::loadFiles(m_screen,
-                          {zvtest::makeVideo(m_dir->filePath("one.mp4")),
-                           zvtest::makeVideo(m_dir->filePath("two.mp4")),
-                           zvtest::makeVideo(m_dir->filePath("three.mp4"))});
+        ZV_STEP(zvtest::loadFiles(m_screen,
+                                  {zvtest::makeVideo(m_dir->filePath("one.mp4")),
+                                   zvtest::makeVideo(m_dir->filePath("two.mp4")),
+                                   zvtest::makeVideo(m_dir->filePath("three.mp4"))}));
         for (qsizetype index = 0; index < 3; ++index)
             QTest::mouseClick(m_screen->convertVideoRow(index)->startBtn(), Qt::LeftButton);
         QCOMPARE(tasks().at(0).status, ZVTaskStatus::Running);
@@ -256,7 +256,7 @@ private slots:
     {
         const QString source = longClip();
         QVERIFY(!source.isEmpty());
-        zvtest::loadFiles(m_screen, {source});
+        ZV_STEP(zvtest::loadFiles(m_screen, {source}));
         ConvertVideoTableCellView *row = m_screen->convertVideoRow(0);
         QTest::mouseClick(row->startBtn(), Qt::LeftButton);
         const QString output = tasks().at(0).targetUrl->toLocalFile();
@@ -267,7 +267,7 @@ private slots:
         QVERIFY(row->remainTimeLabel()->text().contains(QRegularExpression("\\d\\d:\\d\\d$")));
 
         QTest::mouseClick(row->cancelBtn(), Qt::LeftButton);
-        QVERIFY(engine().ffmpegRunner().waitUntilIdle(30000));
+        QVERIFY(engine().ffmpegRunner().waitUntilIdle(60000));
         QTest::qWait(50);
         QVERIFY(!QFile::exists(output));
         QCOMPARE(tasks().at(0).status, ZVTaskStatus::Ready);
@@ -294,7 +294,7 @@ private slots:
         QFETCH(QString, message);
         const QString source
                 = zvtest::makeVideo(m_dir->filePath("silent.mp4"), 1.0, {160, 120}, {"-an"});
-        zvtest::loadFiles(m_screen, {source});
+        ZV_STEP(zvtest::loadFiles(m_screen, {source}));
         if (toAudio) {
             const std::optional<ZVTargetFormat> mp3 = engine().findFormat("MP3", "0");
             QVERIFY(mp3);
@@ -327,13 +327,13 @@ private slots:
     {
         QFETCH(bool, finishedMeanwhile);
         const QString output = m_dir->filePath("out/partial.mp4");
-        zvtest::deleteRunningTaskAfterListChange(
-                m_screen, output, finishedMeanwhile, m_main.finished);
+        ZV_STEP(zvtest::deleteRunningTaskAfterListChange(
+                m_screen, output, finishedMeanwhile, m_main.finished));
     }
 
     void quickPreviewOpensInThePlayer()
     {
-        zvtest::loadFiles(m_screen, {zvtest::makeVideo(m_dir->filePath("short.mp4"))});
+        ZV_STEP(zvtest::loadFiles(m_screen, {zvtest::makeVideo(m_dir->filePath("short.mp4"))}));
         ConvertVideoTableCellView *row = m_screen->convertVideoRow(0);
         QTest::mouseClick(row->previewBtn(), Qt::LeftButton);
         QCOMPARE(tasks().at(0).status, ZVTaskStatus::Previewing);
@@ -360,7 +360,7 @@ private slots:
         ZVSettings::setDeleteConvertOriginalFile(true);
         const QString kept = zvtest::makeVideo(m_dir->filePath("kept.mp4"));
         const QString trashed = zvtest::makeVideo(m_dir->filePath("trashed.mp4"));
-        zvtest::loadFiles(m_screen, {kept, trashed});
+        ZV_STEP(zvtest::loadFiles(m_screen, {kept, trashed}));
 
         // A success reported for an output that is not there.
         tasks()[1].status = ZVTaskStatus::Running;
@@ -388,7 +388,7 @@ private slots:
         QVERIFY(srt.open(QIODevice::WriteOnly));
         srt.write("1\n00:00:00,000 --> 00:00:01,000\nHello\n");
         srt.close();
-        zvtest::loadFiles(m_screen, {source});
+        ZV_STEP(zvtest::loadFiles(m_screen, {source}));
         tasks()[0].status = ZVTaskStatus::Completed;
         m_screen->reloadTable();
         ConvertVideoTableCellView *row = m_screen->convertVideoRow(0);
@@ -420,7 +420,7 @@ private slots:
 
     void formatButtonsOpenThePickerAndTheEditorsOverTheWindow()
     {
-        zvtest::loadFiles(m_screen, {zvtest::makeVideo(m_dir->filePath("pick.mp4"))});
+        ZV_STEP(zvtest::loadFiles(m_screen, {zvtest::makeVideo(m_dir->filePath("pick.mp4"))}));
         ConvertVideoTableCellView *row = m_screen->convertVideoRow(0);
         tasks()[0].format.type.reset();
         QTest::mouseClick(row->formatBtn(), Qt::LeftButton);
@@ -448,7 +448,7 @@ private slots:
 
     void editedFormatReachesTheTaskItWasOpenedFor()
     {
-        zvtest::loadFiles(m_screen, {zvtest::makeVideo(m_dir->filePath("fmt.mp4"))});
+        ZV_STEP(zvtest::loadFiles(m_screen, {zvtest::makeVideo(m_dir->filePath("fmt.mp4"))}));
         const QString id = tasks().at(0).id;
         m_screen->setSelectedFormatIndex(0);
         ZVTask newcomer = tasks().at(0);

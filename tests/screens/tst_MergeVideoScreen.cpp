@@ -39,8 +39,8 @@ public:
     }
 };
 
-using zvtest::hudTexts;
 using zvtest::fileUrls;
+using zvtest::hudTexts;
 
 } // namespace
 
@@ -86,8 +86,24 @@ private:
         }
         const qsizetype before = parts().size();
         m_screen->addFiles(fileUrls(paths), false);
-        waitForLoading();
+        ZV_STEP(waitForLoading());
         QCOMPARE(parts().size(), before + names.size());
+    }
+
+    // Copies of the parts loaded once by initTestCase, as the list's parts in this order.
+    void takeLoadedParts(const QStringList &names)
+    {
+        for (const QString &name : names) {
+            const auto loaded
+                    = std::find_if(m_loaded.cbegin(), m_loaded.cend(), [&](const ZVTask &part) {
+                          return part.media.title == name;
+                      });
+            QVERIFY2(loaded != m_loaded.cend(), qPrintable(name));
+            parts().append(*loaded);
+        }
+        m_screen->updateEmptyViews();
+        m_screen->reloadTable();
+        QCOMPARE(m_screen->table()->numberOfRows(), parts().size());
     }
 
     // A drag of the data over the table, dropped in the gap above dropRow, delivered as the
@@ -115,6 +131,7 @@ private:
     }
 
     QString m_clip;
+    QList<ZVTask> m_loaded;
     QString m_mergedFolder;
     QTemporaryDir m_shared;
     QTemporaryDir *m_dir = nullptr;
@@ -127,6 +144,22 @@ private slots:
     {
         m_clip = zvtest::makeVideo(m_shared.filePath("clip.mp4"), 1);
         QVERIFY(!m_clip.isEmpty());
+
+        // Parts A to E, loaded once through the real loading path: probing and thumbnails cost
+        // more than the checks that start from them.
+        ZVBookMarkCacher::shared().addBookmarks({QUrl::fromLocalFile(m_shared.path())});
+        QStringList paths;
+        for (const char *name : {"A", "B", "C", "D", "E"}) {
+            paths << m_shared.filePath(QLatin1String(name) + QStringLiteral(".mp4"));
+            QVERIFY(QFile::copy(m_clip, paths.last()));
+        }
+        parts().clear();
+        MergeVideoViewController loader;
+        loader.addFiles(fileUrls(paths), false);
+        ZV_STEP(waitForLoading());
+        QCOMPARE(titles(), QStringLiteral("A,B,C,D,E"));
+        m_loaded = parts();
+        parts().clear();
     }
 
     void init()
@@ -151,7 +184,7 @@ private slots:
     {
         if (m_screen->isMerging())
             m_screen->cancelMerge();
-        QVERIFY(engine().ffmpegRunner().waitUntilIdle(30000));
+        QVERIFY(engine().ffmpegRunner().waitUntilIdle(60000));
         QTest::qWait(20);
         delete m_screen;
         parts().clear();
@@ -165,9 +198,9 @@ private slots:
         QVERIFY(!clips.isEmpty());
 
         QVERIFY(dropFiles({clips.at(0), clips.at(1)}));
-        waitForLoading();
+        ZV_STEP(waitForLoading());
         QVERIFY(dropFiles({clips.at(2)}));
-        waitForLoading();
+        ZV_STEP(waitForLoading());
         QCOMPARE(titles(), QStringLiteral("Bob's [one],two's [vertical],three [22k]"));
         QCOMPARE(rowTitles(), titles());
         QVERIFY(m_screen->addFileView()->isHidden());
@@ -210,7 +243,7 @@ private slots:
         QFETCH(QList<qsizetype>, dragged);
         QFETCH(qsizetype, dropRow);
         QFETCH(QString, order);
-        loadCopies({"A", "B", "C", "D", "E"});
+        ZV_STEP(takeLoadedParts({"A", "B", "C", "D", "E"}));
 
         QVERIFY(dragTo(m_screen->table()->dragDataForRows(dragged), dropRow));
         QCOMPARE(titles(), order);
@@ -236,7 +269,7 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QByteArray, indexes);
-        loadCopies({"A", "B", "C"});
+        ZV_STEP(takeLoadedParts({"A", "B", "C"}));
         const QString before = titles();
 
         QMimeData *data = nullptr;
@@ -259,7 +292,7 @@ private slots:
 
     void repeatedIndexesMoveEachPartOnce()
     {
-        loadCopies({"A", "B", "C", "D"});
+        ZV_STEP(takeLoadedParts({"A", "B", "C", "D"}));
         QMimeData *data = m_screen->table()->dragDataForRows({0});
         data->setData(ZVTaskPasteboardWriter::kIndexType, "[2,0,2]");
         QVERIFY(dragTo(data, 4));
@@ -288,7 +321,7 @@ private slots:
         QFETCH(QString, label);
         QFETCH(bool, running);
         QFETCH(bool, deletable);
-        loadCopies({"A", "B"});
+        ZV_STEP(takeLoadedParts({"A", "B"}));
         parts()[1].status = status;
         m_screen->updateTaskRow(1, status);
 
@@ -311,7 +344,7 @@ private slots:
 
     void oneFormatForEveryPart()
     {
-        loadCopies({"A", "B"});
+        ZV_STEP(takeLoadedParts({"A", "B"}));
         ZVTargetFormat format = parts().at(0).format;
         format.id = QStringLiteral("edited");
         ZVNotificationCenter::defaultCenter().post(ZVNotificationName::VideoGeneralFormatEdited,
@@ -333,8 +366,8 @@ private slots:
         const QString longClip = zvtest::makeVideo(m_dir->filePath("long.mp4"), 8);
         QVERIFY(!longClip.isEmpty());
         m_screen->addFiles(fileUrls({longClip}), false);
-        waitForLoading();
-        loadCopies({"B"});
+        ZV_STEP(waitForLoading());
+        ZV_STEP(loadCopies({"B"}));
         const QString before = titles();
         const QString formatBefore = parts().at(1).format.id;
         const std::unique_ptr<QMimeData> earlierDrag(m_screen->table()->dragDataForRows({1}));
@@ -386,7 +419,7 @@ private slots:
     void aFailingPartFailsTheWholeMerge()
     {
         zvtest::UsageEventLog events(m_dir->filePath("events.jsonl"));
-        loadCopies({"A", "B", "C"});
+        ZV_STEP(loadCopies({"A", "B", "C"}));
         // The second source is damaged after it was loaded.
         QFile damaged(parts().at(1).originalUrl.toLocalFile());
         QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));

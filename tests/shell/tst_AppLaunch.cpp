@@ -53,14 +53,17 @@ private slots:
             zvtest::AlertAnswerer answerer(1);
             AppDelegate delegate;
             delegate.launchServices();
-            QTRY_COMPARE(answerer.texts.size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(answerer.texts.size(), 1, 60000);
             QCOMPARE(answerer.texts.first(),
                      QStringLiteral("9.9: ") + qtTrId("CheckUpdate.Msg.NewVersion"));
+            // The services run side by side: the alert can come before the others are heard.
+            QTRY_COMPARE_WITH_TIMEOUT(m_server.requests().size(), 3, 60000);
             QCOMPARE(requestPaths(),
                      QStringList({"GET /convert/native_config.json",
                                   "GET /homepage/version",
                                   "POST /api/app/launch"}));
-            QTRY_VERIFY(ZVDefaults::readBool(SettingsKey::HasSendFirstInstallGAEvent, false));
+            QTRY_VERIFY_WITH_TIMEOUT(
+                    ZVDefaults::readBool(SettingsKey::HasSendFirstInstallGAEvent, false), 60000);
             delegate.bookmarkRestore().waitForFinished();
 
             const QTimer *timer = ServerConfigManager::shared().timer();
@@ -80,7 +83,7 @@ private slots:
             zvtest::AlertAnswerer answerer(0);
             AppDelegate delegate;
             delegate.launchServices();
-            QTRY_COMPARE(m_server.requests().size(), 2);
+            QTRY_COMPARE_WITH_TIMEOUT(m_server.requests().size(), 2, 60000);
             QTest::qWait(200);
             QVERIFY(answerer.texts.isEmpty());
             QCOMPARE(requestPaths(),

@@ -108,7 +108,7 @@ class tst_BulkActions : public QObject
             QVERIFY(QFile::copy(audio ? m_audio : m_video, path));
             paths << path;
         }
-        zvtest::loadFiles(screenOf(type), paths);
+        ZV_STEP(zvtest::loadFiles(screenOf(type), paths));
     }
 
     void showPage(ZVTaskType type)
@@ -127,7 +127,7 @@ class tst_BulkActions : public QObject
     // Starts every task of the page with its Start All: as many run as the pool allows.
     void startAll(ZVTaskType type)
     {
-        showPage(type);
+        ZV_STEP(showPage(type));
         QTest::mouseClick(m_main->selectAllBtn(), Qt::LeftButton);
         QCOMPARE(screenOf(type)->selectedTaskCount(), screenOf(type)->taskCount());
         QTest::mouseClick(m_main->startAllBtn(), Qt::LeftButton);
@@ -197,9 +197,9 @@ private slots:
                                          ZVTaskStatus::Failed,
                                          ZVTaskStatus::Previewing,
                                          ZVTaskStatus::Waiting};
-        load(type, running + int(others.size()) + selectedReady);
+        ZV_STEP(load(type, running + int(others.size()) + selectedReady));
         QList<ZVTask> &tasks = screenOf(type)->tasks();
-        showPage(type);
+        ZV_STEP(showPage(type));
         for (qsizetype i = 0; i < tasks.size(); ++i) {
             if (i < selectedReady) {
                 setSelected(type, i, true);
@@ -229,12 +229,12 @@ private slots:
 
     void aStoppedVideoTaskStartsWaitingConversionsBeforeCompressions()
     {
-        load(ZVTaskType::CompressVideo, 3);
-        load(ZVTaskType::ConvertVideo, 2);
+        ZV_STEP(load(ZVTaskType::CompressVideo, 3));
+        ZV_STEP(load(ZVTaskType::ConvertVideo, 2));
         const QList<ZVTask> &compress = m_compress->tasks();
         const QList<ZVTask> &convert = m_convert->tasks();
-        startAll(ZVTaskType::CompressVideo);
-        startAll(ZVTaskType::ConvertVideo);
+        ZV_STEP(startAll(ZVTaskType::CompressVideo));
+        ZV_STEP(startAll(ZVTaskType::ConvertVideo));
         QCOMPARE(statusesOf(compress),
                  (QList{ZVTaskStatus::Running, ZVTaskStatus::Running, ZVTaskStatus::Waiting}));
         QCOMPARE(statusesOf(convert), (QList{ZVTaskStatus::Waiting, ZVTaskStatus::Waiting}));
@@ -258,9 +258,9 @@ private slots:
 
     void deleteAllAsksEndsTheRunningTasksAndFreesTheirPlaces()
     {
-        load(ZVTaskType::ConvertVideo, 5);
+        ZV_STEP(load(ZVTaskType::ConvertVideo, 5));
         QList<ZVTask> &tasks = m_convert->tasks();
-        startAll(ZVTaskType::ConvertVideo);
+        ZV_STEP(startAll(ZVTaskType::ConvertVideo));
         QCOMPARE(statusesOf(tasks).mid(0, 2),
                  (QList{ZVTaskStatus::Running, ZVTaskStatus::Running}));
         // Only the two running tasks stay selected.
@@ -269,8 +269,8 @@ private slots:
         const ZVTask first = tasks.at(0);
         const ZVTask second = tasks.at(1);
         const QStringList waiting{tasks.at(2).id, tasks.at(3).id, tasks.at(4).id};
-        writePartial(first.targetUrl);
-        writePartial(second.targetUrl);
+        ZV_STEP(writePartial(first.targetUrl));
+        ZV_STEP(writePartial(second.targetUrl));
 
         {
             zvtest::AlertAnswerer no(1);
@@ -304,9 +304,9 @@ private slots:
 
     void deleteAllWithoutRunningTasksAsksNothing()
     {
-        load(ZVTaskType::ConvertAudio, 3);
+        ZV_STEP(load(ZVTaskType::ConvertAudio, 3));
         QList<ZVTask> &tasks = m_convertAudio->tasks();
-        showPage(ZVTaskType::ConvertAudio);
+        ZV_STEP(showPage(ZVTaskType::ConvertAudio));
         // A preview is no running task: it goes without a question.
         tasks[0].status = ZVTaskStatus::Previewing;
         tasks[0].ffmpegSessionId = 777;
@@ -325,12 +325,12 @@ private slots:
 
     void deleteAllStopsAMergeBeforeItsPartsGo()
     {
-        load(ZVTaskType::MergeVideo, 2);
-        showPage(ZVTaskType::MergeVideo);
+        ZV_STEP(load(ZVTaskType::MergeVideo, 2));
+        ZV_STEP(showPage(ZVTaskType::MergeVideo));
         QTest::mouseClick(m_main->startAllBtn(), Qt::LeftButton);
         QVERIFY(m_merge->isMerging());
         const ZVTask part = m_merge->tasks().at(0);
-        writePartial(part.targetUrl);
+        ZV_STEP(writePartial(part.targetUrl));
 
         zvtest::AlertAnswerer yes(0);
         QTest::mouseClick(m_main->deleteAllBtn(), Qt::LeftButton);
@@ -350,10 +350,10 @@ private slots:
         const QString out = m_dir.filePath("real");
         QVERIFY(QDir().mkpath(out));
         ZVSettings::setDefaultTargetFolder(out);
-        load(ZVTaskType::ConvertVideo, 3);
+        ZV_STEP(load(ZVTaskType::ConvertVideo, 3));
         const QList<ZVTask> &tasks = m_convert->tasks();
 
-        startAll(ZVTaskType::ConvertVideo);
+        ZV_STEP(startAll(ZVTaskType::ConvertVideo));
         qsizetype mostRunning = 0;
         QVERIFY(QTest::qWaitFor(
                 [&] {

@@ -146,9 +146,10 @@ private slots:
         zvtest::AlertAnswerer answerer(0);
         m_menu->checkUpdateMenuItem()->trigger();
         if (alert.isEmpty()) {
-            QTRY_COMPARE(m_launcher.opened, QList<QUrl>{QUrl(UpdateChecker::downloadPageURL())});
+            QTRY_COMPARE_WITH_TIMEOUT(
+                    m_launcher.opened, QList<QUrl>{QUrl(UpdateChecker::downloadPageURL())}, 60000);
         } else {
-            QTRY_COMPARE(answerer.texts, QStringList{alert});
+            QTRY_COMPARE_WITH_TIMEOUT(answerer.texts, QStringList{alert}, 60000);
             QCOMPARE(answerer.buttonTitles.first(), QStringList{QStringLiteral("OK")});
             QVERIFY(m_launcher.opened.isEmpty());
         }

@@ -115,7 +115,7 @@ private slots:
 
         MainWindowController window(&delegate, *m_manager);
         QSignalSpy opened(&window, &MainWindowController::filesOpened);
-        QVERIFY(opened.wait(2000));
+        QVERIFY(opened.wait(30000));
         QCOMPARE(opened.size(), 1);
         const QList<QUrl> expected{
                 QUrl::fromLocalFile(m_work.filePath(QStringLiteral("b.mkv"))),

@@ -87,7 +87,7 @@ private:
     void load(const QStringList &paths)
     {
         m_screen->addFiles(zvtest::fileUrls(paths), false);
-        zvtest::waitForLoading();
+        ZV_STEP(zvtest::waitForLoading());
         QCOMPARE(parts().size(), paths.size());
     }
 
@@ -142,7 +142,7 @@ private slots:
     {
         if (m_screen->isMerging())
             m_screen->cancelMerge();
-        QVERIFY(engine().ffmpegRunner().waitUntilIdle(30000));
+        QVERIFY(engine().ffmpegRunner().waitUntilIdle(60000));
         QTest::qWait(20);
         delete m_main;
         parts().clear();
@@ -156,7 +156,7 @@ private slots:
         zvtest::UsageEventLog events(m_dir->filePath("events.jsonl"));
         const QStringList clips = zvtest::makeDifferingClips(m_dir->path());
         QVERIFY(!clips.isEmpty());
-        load(clips);
+        ZV_STEP(load(clips));
         // The last video is dragged to the top: it opens the merged file.
         std::unique_ptr<QMimeData> drag(m_screen->table()->dragDataForRows({2}));
         QVERIFY(m_screen->acceptDrop(drag.get(), 0, TableDropOperation::Above, true));
@@ -196,7 +196,7 @@ private slots:
                  qPrintable(QStringLiteral("%1 against %2").arg(joined).arg(sum)));
         QCOMPARE(QDir(m_output).entryList(QDir::Files), QStringList{QFileInfo(merged).fileName()});
 
-        verifyIdle();
+        ZV_STEP(verifyIdle());
         QVERIFY(!QFileInfo::exists(m_mergedFolder));
         // The rows keep showing how the parts ended.
         for (qsizetype row = 0; row < 3; ++row)
@@ -236,7 +236,7 @@ private slots:
     void aRefusedGrantStartsNothing()
     {
         const QString clip = zvtest::makeVideo(m_dir->filePath("a.mp4"), 1);
-        load({clip});
+        ZV_STEP(load({clip}));
         ZVSettings::setDefaultTargetFolder(m_dir->filePath("gone"));
         zvtest::DecliningFolderChooser chooser;
         ComUtil::setFolderChooser(&chooser);
@@ -244,7 +244,7 @@ private slots:
         QTest::mouseClick(m_main->startAllBtn(), Qt::LeftButton);
         ComUtil::setFolderChooser(nullptr);
         QCOMPARE(chooser.asked.size(), 1);
-        verifyIdle();
+        ZV_STEP(verifyIdle());
         QVERIFY(engine().ffmpegRunner().liveSessionIds().isEmpty());
     }
 
@@ -252,16 +252,16 @@ private slots:
     {
         const QString longClip = zvtest::makeVideo(m_dir->filePath("long.mp4"), 8);
         const QString clip = zvtest::makeVideo(m_dir->filePath("b.mp4"), 1);
-        load({longClip, clip});
+        ZV_STEP(load({longClip, clip}));
 
         QTest::mouseClick(m_main->startAllBtn(), Qt::LeftButton);
         QVERIFY(m_screen->isMerging());
         const std::optional<QUrl> partial = parts().at(0).targetUrl;
         QVERIFY(partial);
-        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(partial->toLocalFile()); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(partial->toLocalFile()); }, 60000));
 
         QTest::mouseClick(m_main->cancelAllBtn(), Qt::LeftButton);
-        verifyIdle();
+        ZV_STEP(verifyIdle());
         QVERIFY(engine().ffmpegRunner().liveSessionIds().isEmpty());
         QVERIFY(!QFileInfo::exists(partial->toLocalFile()));
         QVERIFY(!QFileInfo::exists(m_mergedFolder));
@@ -270,7 +270,7 @@ private slots:
         // Nothing of the stopped merge comes back later.
         QTest::qWait(200);
         QVERIFY(m_launcher.revealed.isEmpty());
-        verifyIdle();
+        ZV_STEP(verifyIdle());
     }
 };
 

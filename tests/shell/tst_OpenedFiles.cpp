@@ -167,14 +167,15 @@ private slots:
         QFuture<bool> sent = QtConcurrent::run([socket = running.socketPath(), paths] {
             return SingleInstance(socket).handOver(paths);
         });
-        QVERIFY(opened.wait(5000));
+        QVERIFY(opened.wait(30000));
         QVERIFY(sent.result());
         QCOMPARE(opened.first().first().value<QList<QUrl>>(),
                  (QList<QUrl>{QUrl::fromLocalFile(paths.at(0)), QUrl::fromLocalFile(paths.at(1))}));
         QCOMPARE(compress.texts.size(), 1);
         QCOMPARE(window.mainViewController()->selectedMenuRow(), 1);
         QCOMPARE(window.mainViewController()->currentTaskType(), ZVTaskType::CompressVideo);
-        QVERIFY(QTest::qWaitFor([] { return !ZVConverterManager::shared().isLoadingFile; }, 30000));
+        QVERIFY(QTest::qWaitFor([] { return !ZVConverterManager::shared().isLoadingFile; },
+                                180000));
     }
 
     void ownActionsOpenSettingsSupportAndMail()

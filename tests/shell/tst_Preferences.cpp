@@ -194,13 +194,13 @@ private slots:
     {
         PreferenceGeneralVC &pane = openPane();
         const int lastVideo = pane.defaultVideoFormatBtn()->count() - 1;
-        choose(pane.defaultVideoFormatBtn(), lastVideo);
+        ZV_STEP(choose(pane.defaultVideoFormatBtn(), lastVideo));
         const ZVTargetFormat &video = pane.allVideoFormats().at(lastVideo);
         QCOMPARE(ZVSettings::defaultVideoFormat(), video.group + QLatin1Char('-') + video.id);
         QCOMPARE(pane.defaultVideoFormatBtn()->itemText(lastVideo),
                  video.group + QLatin1Char(' ') + qtTrId(video.name.toUtf8().constData()));
 
-        choose(pane.defaultAudioFormatBtn(), 1);
+        ZV_STEP(choose(pane.defaultAudioFormatBtn(), 1));
         QCOMPARE(ZVSettings::defaultAudioFormat(), pane.allAudioFormats().at(1).presetKey());
         QCOMPARE(ZVSettings::defaultVideoFormat(), video.presetKey());
 
@@ -213,15 +213,15 @@ private slots:
     void compressPopUpsStoreTheirIndexAndExplain()
     {
         PreferenceGeneralVC &pane = openPane();
-        choose(pane.defaultCompressStradegyBtn(), 1);
+        ZV_STEP(choose(pane.defaultCompressStradegyBtn(), 1));
         QCOMPARE(ZVDefaults::readInt(SettingsKey::DefaultCompressStrategy, -1), 1);
         QCOMPARE(pane.compressStrategyLabel()->text(),
                  qtTrId("Preference.General.CompressionStrategy.Tips2"));
-        choose(pane.defaultCompressModeBtn(), 1);
+        ZV_STEP(choose(pane.defaultCompressModeBtn(), 1));
         QCOMPARE(ZVDefaults::readInt(SettingsKey::DefaultCompressMode, -1), 1);
         QCOMPARE(pane.compressModeLabel()->text(),
                  qtTrId("Preference.General.CompressionMode.Tips2"));
-        choose(pane.defaultCompressStradegyBtn(), 0);
+        ZV_STEP(choose(pane.defaultCompressStradegyBtn(), 0));
         QCOMPARE(ZVDefaults::readInt(SettingsKey::DefaultCompressStrategy, -1), 0);
         QCOMPARE(pane.compressStrategyLabel()->text(),
                  qtTrId("Preference.General.CompressionStrategy.Tips1"));
@@ -298,7 +298,7 @@ private slots:
                                   : SettingsKey::DefaultMaximumRunningVideoTasks;
         const int before = stepper->value();
 
-        typeInto(field, typed);
+        ZV_STEP(typeInto(field, typed));
         const int expected = stored < 0 ? before : stored;
         QCOMPARE(field->text(), QString::number(expected));
         QCOMPARE(stepper->value(), expected);
@@ -311,13 +311,13 @@ private slots:
         const QString movies = homeFolder(QStringLiteral("Movies"));
 
         // Cancelled: nothing stored, the pop-up back on its item.
-        choose(pane.defaultTargetFolderBtn(), PreferenceGeneralVC::ChooseFolderItem);
+        ZV_STEP(choose(pane.defaultTargetFolderBtn(), PreferenceGeneralVC::ChooseFolderItem));
         QCOMPARE(m_chooser.requests.size(), 1);
         QCOMPARE(ZVDefaults::readObject(SettingsKey::DefaultTargetFolder), std::nullopt);
         QCOMPARE(pane.defaultTargetFolderBtn()->currentIndex(), 0);
 
         m_chooser.answer = movies;
-        choose(pane.defaultTargetFolderBtn(), PreferenceGeneralVC::ChooseFolderItem);
+        ZV_STEP(choose(pane.defaultTargetFolderBtn(), PreferenceGeneralVC::ChooseFolderItem));
         QCOMPARE(ZVSettings::defaultTargetFolder(), movies);
         QVERIFY(ZVBookMarkCacher::shared().currentBookMarks().contains(movies));
         QCOMPARE(pane.defaultTargetFolderBtn()->currentIndex(), 1);
@@ -326,12 +326,12 @@ private slots:
         QVERIFY(pane.openTargetFolderBtn()->isVisible());
 
         // Next to the source: the empty text is stored, the chosen folder stays offered.
-        choose(pane.defaultTargetFolderBtn(), PreferenceGeneralVC::DefaultFolderItem);
+        ZV_STEP(choose(pane.defaultTargetFolderBtn(), PreferenceGeneralVC::DefaultFolderItem));
         QCOMPARE(ZVDefaults::readString(SettingsKey::DefaultTargetFolder), QString());
         QVERIFY(!pane.openTargetFolderBtn()->isVisible());
         QVERIFY(pane.isSelectedFolderItemVisible());
 
-        choose(pane.defaultTargetFolderBtn(), PreferenceGeneralVC::SelectedFolderItem);
+        ZV_STEP(choose(pane.defaultTargetFolderBtn(), PreferenceGeneralVC::SelectedFolderItem));
         QCOMPARE(ZVSettings::defaultTargetFolder(), movies);
 
         QTest::mouseClick(pane.openTargetFolderBtn(), Qt::LeftButton);

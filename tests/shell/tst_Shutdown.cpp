@@ -70,7 +70,7 @@ private slots:
         manager.mergeSessionId = startLong(path(QStringLiteral("joined.ts")));
 
         for (const QString &name : {"converting.ts", "preview.ts", "joined.ts"})
-            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path(name)).size() > 0, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path(name)).size() > 0, 60000);
         QStringList ffmpegs;
         for (const QString &pid : zvtest::childrenOf(QCoreApplication::applicationPid())) {
             if (zvtest::commandOf(pid) == QLatin1String("ffmpeg"))

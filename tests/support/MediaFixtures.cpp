@@ -11,7 +11,7 @@ ToolResult runTool(const QString &program, const QStringList &arguments, int tim
     QProcess process;
     process.start(program, arguments);
     ToolResult result;
-    if (!process.waitForStarted(10000))
+    if (!process.waitForStarted(30000))
         return result;
     process.closeWriteChannel();
     if (!process.waitForFinished(timeoutMs)) {

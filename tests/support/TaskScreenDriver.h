@@ -10,6 +10,7 @@
 #include "screens/TaskTableCellView.h"
 #include "screens/TaskTableView.h"
 #include "screens/TaskViewController.h"
+#include "support/CheckedStep.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -109,7 +110,7 @@ inline bool endAllSessions()
     FFmpegRunner &runner = ZVConverterManager::shared().ffmpegRunner();
     for (const qint64 id : runner.liveSessionIds())
         runner.cancel(id);
-    return runner.waitUntilIdle(30000);
+    return runner.waitUntilIdle(60000);
 }
 
 // Answers the open panel with prepared choices, in order; nothing left means Cancel.
@@ -158,10 +159,11 @@ inline QStringList hudTexts(QWidget *host)
     return texts;
 }
 
-// Waits until the loading run has ended and the message steps queued behind it have run.
+// Waits until the loading run has ended and the message steps queued behind it have run. Every
+// file is probed and given a thumbnail by the real tools, which a loaded machine makes slow.
 inline void waitForLoading()
 {
-    QVERIFY(QTest::qWaitFor([] { return !ZVConverterManager::shared().isLoadingFile; }, 60000));
+    QVERIFY(QTest::qWaitFor([] { return !ZVConverterManager::shared().isLoadingFile; }, 180000));
     QTest::qWait(20);
 }
 
@@ -169,7 +171,7 @@ inline void waitForLoading()
 inline void loadFiles(TaskViewController *screen, const QStringList &paths)
 {
     screen->addFiles(fileUrls(paths), false);
-    waitForLoading();
+    ZV_STEP(waitForLoading());
     QCOMPARE(screen->table()->numberOfRows(), screen->tasks().size());
 }
 

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "platform/StringTables.h"
+#include "support/CheckedStep.h"
 
 namespace zvtest {
 

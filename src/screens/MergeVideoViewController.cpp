@@ -68,8 +68,8 @@ MergeVideoViewController::MergeVideoViewController(QWidget *parent)
     connect(&ZVNotificationCenter::defaultCenter(),
             &ZVNotificationCenter::posted,
             this,
-            [this](const QString &name, const QVariant &object) {
-                if (name == ZVNotificationName::VideoGeneralFormatEdited)
+            [this](const QString &name, const QVariant &object, const QVariantMap &userInfo) {
+                if (name == ZVNotificationName::VideoGeneralFormatEdited && isForThisPage(userInfo))
                     generalFormatEdited(object);
             });
 }

@@ -76,13 +76,20 @@ void TaskViewController::setupTaskTable()
     connect(&ZVNotificationCenter::defaultCenter(),
             &ZVNotificationCenter::posted,
             this,
-            [this](const QString &name, const QVariant &object) {
+            [this](const QString &name, const QVariant &object, const QVariantMap &userInfo) {
                 if (name == m_traits.formatEditedName)
                     formatEdited(object);
                 else if (m_traits.generalFormatEditedName
-                         && name == *m_traits.generalFormatEditedName)
+                         && name == *m_traits.generalFormatEditedName && isForThisPage(userInfo))
                     generalFormatEdited(object);
             });
+}
+
+bool TaskViewController::isForThisPage(const QVariantMap &userInfo) const
+{
+    // Modify All of another page, or of none, is not this page's choice.
+    const QVariant page = userInfo.value(ZVNotificationKey::TargetPage);
+    return page.isValid() && page.toInt() == rawValue(m_traits.type);
 }
 
 QList<ZVTask> &TaskViewController::tasks() const

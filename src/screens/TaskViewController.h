@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <QWidget>
 
 #include <atomic>
@@ -150,6 +151,8 @@ protected:
 private:
     struct LoadingRun
     {
+    // Whether a Modify All choice with this user info was made for this screen's page.
+    bool isForThisPage(const QVariantMap &userInfo) const;
         std::atomic_bool failed = false;
     };
 

@@ -39,8 +39,8 @@ public:
     }
 };
 
-using zvtest::hudTexts;
 using zvtest::fileUrls;
+using zvtest::hudTexts;
 
 } // namespace
 
@@ -75,6 +75,13 @@ private:
     }
 
     void waitForLoading() { zvtest::waitForLoading(); }
+
+    // The user info of a Modify All choice made on a page.
+    static QVariantMap forPage(ZVTaskType page)
+    {
+        return {{ZVNotificationKey::TargetPage, rawValue(page)}};
+    }
+    static QVariantMap forMergePage() { return forPage(ZVTaskType::MergeVideo); }
 
     // Copies of the small clip under these names, loaded as parts in this order.
     void loadCopies(const QStringList &names)
@@ -315,8 +322,17 @@ private slots:
         ZVTargetFormat format = parts().at(0).format;
         format.id = QStringLiteral("edited");
         ZVNotificationCenter::defaultCenter().post(ZVNotificationName::VideoGeneralFormatEdited,
-                                                   QVariant::fromValue(format));
+                                                   QVariant::fromValue(format),
+                                                   forMergePage());
         QCOMPARE(parts().at(0).format.id, QStringLiteral("edited"));
+        QCOMPARE(parts().at(1).format.id, QStringLiteral("edited"));
+        // Another page's choice is not the merge page's, nor one that names no page.
+        format.id = QStringLiteral("convert page");
+        ZVNotificationCenter::defaultCenter().post(ZVNotificationName::VideoGeneralFormatEdited,
+                                                   QVariant::fromValue(format),
+                                                   forPage(ZVTaskType::ConvertVideo));
+        ZVNotificationCenter::defaultCenter().post(ZVNotificationName::VideoGeneralFormatEdited,
+                                                   QVariant::fromValue(format));
         QCOMPARE(parts().at(1).format.id, QStringLiteral("edited"));
         // The one-row notification is not the merge page's.
         format.id = QStringLiteral("row");
@@ -356,7 +372,8 @@ private slots:
         ZVTargetFormat other = parts().at(0).format;
         other.id = QStringLiteral("other");
         ZVNotificationCenter::defaultCenter().post(ZVNotificationName::VideoGeneralFormatEdited,
-                                                   QVariant::fromValue(other));
+                                                   QVariant::fromValue(other),
+                                                   forMergePage());
 
         // Between parts and during the join no part is Running; the list stays fixed all the same.
         parts()[0].status = ZVTaskStatus::Completed;

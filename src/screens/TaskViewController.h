@@ -147,12 +147,12 @@ protected:
     void tellTaskDidFinish();
     // Runs the step now on the screen's thread, or queues it there from any other.
     void onMainThread(std::function<void()> step);
+    // Whether a Modify All choice with this user info was made for this screen's page.
+    bool isForThisPage(const QVariantMap &userInfo) const;
 
 private:
     struct LoadingRun
     {
-    // Whether a Modify All choice with this user info was made for this screen's page.
-    bool isForThisPage(const QVariantMap &userInfo) const;
         std::atomic_bool failed = false;
     };
 

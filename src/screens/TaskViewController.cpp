@@ -246,6 +246,17 @@ TaskTableCellView *TaskViewController::rowView(qsizetype index) const
     return qobject_cast<TaskTableCellView *>(m_table->viewAtRow(index, true));
 }
 
+TaskTableCellView *TaskViewController::settledRowOfTask(const QString &taskId) const
+{
+    if (m_table->numberOfRows() != tasks().size())
+        return nullptr;
+    const std::optional<qsizetype> index = m_convertManager->indexOfTask(m_traits.type, taskId);
+    if (!index)
+        return nullptr;
+    TaskTableCellView *row = rowView(*index);
+    return row && row->index() == *index ? row : nullptr;
+}
+
 TaskTableCellView *TaskViewController::rowOfTask(qsizetype index) const
 {
     return index < m_table->numberOfRows() ? rowView(index) : nullptr;

@@ -82,6 +82,9 @@ public:
     void reloadTable();
     // The row widget of a task index, made if needed; null outside the table's rows.
     TaskTableCellView *rowView(qsizetype index) const;
+    // The row of the task with this id, once the table shows the list as it is: null while a
+    // loading run has put tasks above rows that are not filled again yet, or when it is gone.
+    TaskTableCellView *settledRowOfTask(const QString &taskId) const;
 
     // TaskRowDelegate
     void showPreviewStarted(qsizetype row) override;

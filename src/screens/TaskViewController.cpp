@@ -330,6 +330,20 @@ void TaskViewController::showPreviewStarted(qsizetype row)
     showHUD(m_dropView, qtTrId("HUDMsg.PreviewVideo"), false);
 }
 
+void TaskViewController::previewSessionStarted(qint64 sessionId)
+{
+    if (sessionId < 0)
+        hideHUD(m_dropView);
+    else
+        m_previewSessions.insert(sessionId);
+}
+
+void TaskViewController::endPreviewMessage(qint64 sessionId)
+{
+    if (m_previewSessions.remove(sessionId))
+        hideHUD(m_dropView);
+}
+
 void TaskViewController::updateTaskRow(qsizetype row, ZVTaskStatus status)
 {
     TaskTableCellView *cell = rowView(row);
@@ -518,6 +532,7 @@ void TaskViewController::didCancel(qint64 sessionId)
 void TaskViewController::handleCancel(qint64 sessionId)
 {
     m_showWarningMsg = false;
+    endPreviewMessage(sessionId);
     const std::optional<qsizetype> index = indexOfSession(sessionId);
     if (index && tasks().at(*index).status != ZVTaskStatus::Previewing) {
         tasks()[*index].targetUrl.reset();
@@ -539,6 +554,7 @@ void TaskViewController::didFinish(qint64 sessionId)
 void TaskViewController::handleFinish(qint64 sessionId)
 {
     m_showWarningMsg = false;
+    endPreviewMessage(sessionId);
     if (const std::optional<qsizetype> index = indexOfSession(sessionId)) {
         ZVTask &task = tasks()[*index];
         if (task.status == ZVTaskStatus::Previewing) {
@@ -574,6 +590,7 @@ void TaskViewController::didFail(qint64 sessionId)
 void TaskViewController::handleFail(qint64 sessionId)
 {
     m_showWarningMsg = false;
+    endPreviewMessage(sessionId);
     if (const std::optional<qsizetype> index = indexOfSession(sessionId)) {
         ZVTask &task = tasks()[*index];
         if (task.status == ZVTaskStatus::Previewing) {

@@ -88,6 +88,7 @@ public:
 
     // TaskRowDelegate
     void showPreviewStarted(qsizetype row) override;
+    void previewSessionStarted(qint64 sessionId) override;
     void updateTaskRow(qsizetype row, ZVTaskStatus status) override;
     void deleteTask(qsizetype row) override;
     void selectTask(bool selected, qsizetype row) override;
@@ -170,6 +171,8 @@ private:
     void handleFinish(qint64 sessionId);
     void handleFail(qint64 sessionId);
     void handleProgress(qint64 sessionId, double progress, double duration, double remaining);
+    // A preview session ended: its message goes, also when its task was deleted meanwhile.
+    void endPreviewMessage(qint64 sessionId);
 
     TaskScreenTraits m_traits;
     ZVConverterManager *m_convertManager;
@@ -183,4 +186,6 @@ private:
     std::shared_ptr<FileChooser> m_fileChooser;
     Trash m_trash;
     QFutureSynchronizer<void> m_loaders;
+    // Preview sessions whose message is shown.
+    QSet<qint64> m_previewSessions;
 };

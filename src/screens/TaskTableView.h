@@ -35,19 +35,23 @@ public:
     // Null for a row number outside the snapshot.
     QWidget *viewAtRow(qsizetype row, bool makeIfNecessary = true);
 
-    // Lets the user reorder rows by dragging them. Only drags that carry every one of the types
-    // reach the delegate, and every drop lands in a gap between rows. The delegate outlives the
-    // table.
+    // Lets the user reorder rows by dragging them. Rows are selected by click, Ctrl-click and
+    // Shift-click; a drag that starts on a selected row carries every selected row. Only drags
+    // that carry every one of the types reach the delegate, and every drop lands in a gap between
+    // rows. The delegate outlives the table.
     void enableRowDragging(const QStringList &draggedTypes, TaskTableDragDelegate *delegate);
     // What a drag of these rows begun in this table carries; null when the delegate refuses.
     QMimeData *dragDataForRows(const QList<qsizetype> &rows);
     // The gap nearest to a point of the viewport, as the row the drop goes above (the number of
     // rows for the end of the list).
     qsizetype dropRowAt(const QPoint &viewportPos) const;
+    // The selected rows, in order.
+    QList<qsizetype> selectedRows() const;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
@@ -70,5 +74,8 @@ private:
     QByteArray m_dragOrigin;
     QPoint m_pressPos;
     qsizetype m_pressRow = -1;
+    // A plain press on a selected row keeps the selection for a drag; a release without a drag
+    // then selects that row alone.
+    bool m_selectOnRelease = false;
     QWidget *m_dropIndicator = nullptr;
 };

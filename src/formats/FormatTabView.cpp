@@ -96,7 +96,25 @@ void FormatTabView::formatGroupChangedWithNotification(const QString &name, cons
 {
     if (name != groupNotificationName(m_kind) || object.typeId() != QMetaType::QString)
         return;
-    m_rightMenuTableView->setDataList(presetsOfGroup(m_kind, object.toString()));
+    m_shownGroup = object.toString();
+    m_rightMenuTableView->setDataList(presetsOfGroup(m_kind, m_shownGroup));
+}
+
+void FormatTabView::showPresetsOfSelectedGroup()
+{
+    const QList<QListWidgetItem *> selected = m_leftMenuTableView->selectedItems();
+    if (selected.isEmpty()) {
+        selectFirstGroupAndPreset();
+        return;
+    }
+    const int row = m_leftMenuTableView->row(selected.first());
+    if (row < 0 || row >= m_leftMenuTableView->groups().size())
+        return;
+    const QString group = m_leftMenuTableView->groups().at(row);
+    if (group == m_shownGroup)
+        return;
+    m_shownGroup = group;
+    m_rightMenuTableView->setDataList(presetsOfGroup(m_kind, group));
 }
 
 void FormatTabView::selectFirstGroupAndPreset()

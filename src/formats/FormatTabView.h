@@ -35,6 +35,10 @@ public:
     // are reloaded even when the first group was selected already, so that they always belong
     // to the group shown.
     void selectFirstGroupAndPreset();
+    // Makes the preset list show the presets of the group the group list highlights: another
+    // picker's group choice reloads every tab of its kind. A tab that highlights no group starts
+    // from the first one.
+    void showPresetsOfSelectedGroup();
     // Hands the preset under the selection (or none) to the picker.
     void reportSelection();
 
@@ -50,4 +54,6 @@ private:
     FormatRightMenuTable *m_rightMenuTableView = nullptr;
     ZVConverterManager &m_convertManager;
     SelectFomatDelegate *m_selectFormatDelegate = nullptr;
+    // The group whose presets the preset list holds.
+    QString m_shownGroup;
 };

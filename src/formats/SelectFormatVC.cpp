@@ -112,6 +112,13 @@ void SelectFormatVC::viewWillAppear()
     m_formatTypeSegment->setSegmentEnabled(video, 3);
     tabView(video ? ZVFormatType::VideoFormat : ZVFormatType::AudioFormat)
             ->selectFirstGroupAndPreset();
+    // Another picker may have chosen a group of a tab's kind since; each tab shows the presets of
+    // the group it highlights.
+    for (auto type : {ZVFormatType::VideoFormat,
+                      ZVFormatType::AudioFormat,
+                      ZVFormatType::DeviceFormat,
+                      ZVFormatType::SocialFormat})
+        tabView(type)->showPresetsOfSelectedGroup();
     // The tab in view decides the choice, whichever tab's tables were reset.
     if (auto *shown = qobject_cast<FormatTabView *>(m_formatTypeTabView->currentWidget()))
         shown->reportSelection();

@@ -131,8 +131,11 @@ void ZVOverlayController::announce(const QString &name,
 {
     if (m_taskId && m_taskExists && !m_taskExists(*m_taskId))
         return;
-    ZVNotificationCenter::defaultCenter().post(name,
-                                               format ? QVariant::fromValue(*format) : QVariant());
+    QVariantMap userInfo;
+    if (m_targetPage)
+        userInfo.insert(ZVNotificationKey::TargetPage, rawValue(*m_targetPage));
+    ZVNotificationCenter::defaultCenter().post(
+            name, format ? QVariant::fromValue(*format) : QVariant(), userInfo);
 }
 
 QLabel *ZVOverlayController::makeTitleLabel()

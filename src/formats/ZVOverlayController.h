@@ -44,6 +44,10 @@ public:
     // The same, for a task of the engine's list of that type.
     void setTask(const QString &taskId, ZVTaskType type);
     std::optional<QString> taskId() const { return m_taskId; }
+    // The page whose selected tasks a general edit is for; its announcement names that page, so
+    // that no other page applies it.
+    void setTargetPage(std::optional<ZVTaskType> page) { m_targetPage = page; }
+    std::optional<ZVTaskType> targetPage() const { return m_targetPage; }
 
     QWidget *backgroundView() const { return m_view; }
     BackgroundNSView *centerView() const { return m_centerView; }
@@ -85,4 +89,5 @@ private:
     QPointer<FlatButton> m_cancelButton;
     std::optional<QString> m_taskId;
     ZVTaskExists m_taskExists;
+    std::optional<ZVTaskType> m_targetPage;
 };

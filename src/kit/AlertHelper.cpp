@@ -48,7 +48,8 @@ int showAlert(const QString &messageText,
 
     QPushButton *first
             = box.addButton(literalButtonTitle(firstButtonTitle), QMessageBox::AcceptRole);
-    const bool dismissible = escape == AlertEscape::Dismisses;
+    // A box with one button has no answer to give when it is closed without it.
+    const bool dismissible = escape == AlertEscape::Dismisses || !secondButtonTitle;
     QPushButton *second = nullptr;
     if (secondButtonTitle)
         second = box.addButton(literalButtonTitle(*secondButtonTitle),

@@ -6,7 +6,9 @@ ZVNotificationCenter &ZVNotificationCenter::defaultCenter()
     return center;
 }
 
-void ZVNotificationCenter::post(const QString &name, const QVariant &object)
+void ZVNotificationCenter::post(const QString &name,
+                                const QVariant &object,
+                                const QVariantMap &userInfo)
 {
-    emit posted(name, object);
+    emit posted(name, object, userInfo);
 }

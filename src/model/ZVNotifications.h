@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 // Names of the in-process notifications and the one main-thread centre that carries them.
 namespace ZVNotificationName {
@@ -17,6 +18,13 @@ inline const QString VideoGeneralFormatEdited = QStringLiteral("kNotificationVid
 inline const QString AudioGeneralFormatEdited = QStringLiteral("kNotificationAudioGeneralFormatEdited");
 } // namespace ZVNotificationName
 
+// Keys of a notification's user info.
+namespace ZVNotificationKey {
+// The page (task type, as its raw value) a Modify All choice was made for: only that page's
+// screen applies it.
+inline const QString TargetPage = QStringLiteral("targetPage");
+} // namespace ZVNotificationKey
+
 class ZVNotificationCenter : public QObject
 {
     Q_OBJECT
@@ -24,10 +32,10 @@ public:
     static ZVNotificationCenter &defaultCenter();
 
     // Delivers synchronously to the observers; call on the main thread.
-    void post(const QString &name, const QVariant &object = {});
+    void post(const QString &name, const QVariant &object = {}, const QVariantMap &userInfo = {});
 
 signals:
-    void posted(const QString &name, const QVariant &object);
+    void posted(const QString &name, const QVariant &object, const QVariantMap &userInfo);
 
 private:
     ZVNotificationCenter() = default;

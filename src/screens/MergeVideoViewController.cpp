@@ -16,7 +16,10 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QItemSelection>
 #include <QThread>
+
+#include <algorithm>
 
 namespace {
 // Long enough for a process that ignores the polite request to be killed.
@@ -68,8 +71,8 @@ MergeVideoViewController::MergeVideoViewController(QWidget *parent)
     connect(&ZVNotificationCenter::defaultCenter(),
             &ZVNotificationCenter::posted,
             this,
-            [this](const QString &name, const QVariant &object) {
-                if (name == ZVNotificationName::VideoGeneralFormatEdited)
+            [this](const QString &name, const QVariant &object, const QVariantMap &userInfo) {
+                if (name == ZVNotificationName::VideoGeneralFormatEdited && isForThisPage(userInfo))
                     generalFormatEdited(object);
             });
 }
@@ -420,5 +423,15 @@ bool MergeVideoViewController::acceptDrop(const QMimeData *data,
     moveRows(tasks(), *indexes, row);
     // Every row is filled again, so that each one's index names its task once more.
     reloadTable();
+    // The moved parts stay selected where they landed, together.
+    const qsizetype first
+            = row - std::count_if(indexes->cbegin(), indexes->cend(), [row](qsizetype i) {
+                  return i < row;
+              });
+    const QAbstractItemModel *rows = table()->model();
+    table()->selectionModel()->select(
+            QItemSelection(rows->index(int(first), 0),
+                           rows->index(int(first + indexes->size() - 1), 0)),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     return true;
 }

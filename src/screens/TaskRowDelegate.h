@@ -11,6 +11,9 @@ public:
 
     // The row started a preview of its task.
     virtual void showPreviewStarted(qsizetype row) = 0;
+    // The preview's session, once it runs (-1 when it could not start). Its message lasts as long
+    // as this session, whatever becomes of the task.
+    virtual void previewSessionStarted(qint64 sessionId) = 0;
     // The row changed its task's status.
     virtual void updateTaskRow(qsizetype row, ZVTaskStatus status) = 0;
     virtual void deleteTask(qsizetype row) = 0;

@@ -418,6 +418,8 @@ void TaskTableCellView::startPreview()
     // report of the session can be handled, so even a very short clip finds its task again.
     const qint64 sessionId = startSession(QString(), index, *current, true);
     Console::line(QStringLiteral("preview ffmpegSessionId: "), QString::number(sessionId));
+    if (m_taskDelegate)
+        m_taskDelegate->previewSessionStarted(sessionId);
     if (const std::optional<qsizetype> now = m_convertManager->indexOfTask(m_type, taskId)) {
         ZVTask &previewing = m_convertManager->tasks(m_type)[*now];
         if (sessionId >= 0) {

@@ -11,6 +11,9 @@
 #include <QMimeData>
 #include <QUuid>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 // How many rows out of sight keep their widgets (rows a caller asked for, rows just scrolled past).
 constexpr qsizetype kRowsKeptOutOfSight = 8;
@@ -237,6 +240,8 @@ void TaskTableView::enableRowDragging(const QStringList &draggedTypes,
     m_draggedTypes = draggedTypes;
     m_dragDelegate = delegate;
     m_dragOrigin = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     if (!m_dropIndicator) {
@@ -292,11 +297,43 @@ bool TaskTableView::isFromThisView(const QDropEvent *event) const
     return !m_dragOrigin.isEmpty() && event->mimeData()->data(kDragOriginType) == m_dragOrigin;
 }
 
+QList<qsizetype> TaskTableView::selectedRows() const
+{
+    QList<qsizetype> rows;
+    if (const QItemSelectionModel *selection = selectionModel()) {
+        for (const QModelIndex &index : selection->selectedRows())
+            rows.append(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 void TaskTableView::mousePressEvent(QMouseEvent *event)
 {
     m_pressPos = event->position().toPoint();
     m_pressRow = event->button() == Qt::LeftButton ? rowAt(m_pressPos.y()) : -1;
+    // A plain press on a selected row may begin a drag of the whole selection: keep it for now.
+    m_selectOnRelease = m_dragDelegate && m_pressRow >= 0 && event->modifiers() == Qt::NoModifier
+                        && selectedRows().contains(m_pressRow);
+    if (m_selectOnRelease) {
+        event->accept();
+        return;
+    }
     QTableView::mousePressEvent(event);
+}
+
+void TaskTableView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (std::exchange(m_selectOnRelease, false) && m_pressRow >= 0) {
+        const qsizetype row = std::exchange(m_pressRow, -1);
+        selectionModel()->select(m_model->index(int(row), 0),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selectionModel()->setCurrentIndex(m_model->index(int(row), 0),
+                                          QItemSelectionModel::NoUpdate);
+        event->accept();
+        return;
+    }
+    QTableView::mouseReleaseEvent(event);
 }
 
 void TaskTableView::mouseMoveEvent(QMouseEvent *event)
@@ -308,7 +345,10 @@ void TaskTableView::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     const qsizetype row = std::exchange(m_pressRow, -1);
-    QMimeData *data = dragDataForRows({row});
+    m_selectOnRelease = false;
+    // A drag from a selected row takes the whole selection along; from another row, that row.
+    const QList<qsizetype> selected = selectedRows();
+    QMimeData *data = dragDataForRows(selected.contains(row) ? selected : QList{row});
     if (!data)
         return;
     auto *drag = new QDrag(this);

@@ -42,15 +42,18 @@ public:
     // The rows that have a widget now, in no particular order.
     QList<qsizetype> rowsWithViews() const { return m_cells.keys(); }
 
-    // Lets the user reorder rows by dragging them. Only drags that carry every one of the types
-    // reach the delegate, and every drop lands in a gap between rows. The delegate outlives the
-    // table.
+    // Lets the user reorder rows by dragging them. Rows are selected by click, Ctrl-click and
+    // Shift-click; a drag that starts on a selected row carries every selected row. Only drags
+    // that carry every one of the types reach the delegate, and every drop lands in a gap between
+    // rows. The delegate outlives the table.
     void enableRowDragging(const QStringList &draggedTypes, TaskTableDragDelegate *delegate);
     // What a drag of these rows begun in this table carries; null when the delegate refuses.
     QMimeData *dragDataForRows(const QList<qsizetype> &rows);
     // The gap nearest to a point of the viewport, as the row the drop goes above (the number of
     // rows for the end of the list).
     qsizetype dropRowAt(const QPoint &viewportPos) const;
+    // The selected rows, in order.
+    QList<qsizetype> selectedRows() const;
 
 protected:
     void scrollContentsBy(int dx, int dy) override;
@@ -59,6 +62,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
@@ -101,5 +105,8 @@ private:
     QByteArray m_dragOrigin;
     QPoint m_pressPos;
     qsizetype m_pressRow = -1;
+    // A plain press on a selected row keeps the selection for a drag; a release without a drag
+    // then selects that row alone.
+    bool m_selectOnRelease = false;
     QWidget *m_dropIndicator = nullptr;
 };

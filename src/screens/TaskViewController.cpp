@@ -91,13 +91,20 @@ void TaskViewController::setupTaskTable()
     connect(&ZVNotificationCenter::defaultCenter(),
             &ZVNotificationCenter::posted,
             this,
-            [this](const QString &name, const QVariant &object) {
+            [this](const QString &name, const QVariant &object, const QVariantMap &userInfo) {
                 if (name == m_traits.formatEditedName)
                     formatEdited(object);
                 else if (m_traits.generalFormatEditedName
-                         && name == *m_traits.generalFormatEditedName)
+                         && name == *m_traits.generalFormatEditedName && isForThisPage(userInfo))
                     generalFormatEdited(object);
             });
+}
+
+bool TaskViewController::isForThisPage(const QVariantMap &userInfo) const
+{
+    // Modify All of another page, or of none, is not this page's choice.
+    const QVariant page = userInfo.value(ZVNotificationKey::TargetPage);
+    return page.isValid() && page.toInt() == rawValue(m_traits.type);
 }
 
 QList<ZVTask> &TaskViewController::tasks() const
@@ -265,6 +272,17 @@ TaskTableCellView *TaskViewController::existingRowView(qsizetype index) const
     return qobject_cast<TaskTableCellView *>(m_table->viewAtRow(index, false));
 }
 
+TaskTableCellView *TaskViewController::settledRowOfTask(const QString &taskId) const
+{
+    if (m_table->numberOfRows() != tasks().size())
+        return nullptr;
+    const std::optional<qsizetype> index = m_convertManager->indexOfTask(m_traits.type, taskId);
+    if (!index)
+        return nullptr;
+    TaskTableCellView *row = rowView(*index);
+    return row && row->index() == *index ? row : nullptr;
+}
+
 TaskTableCellView *TaskViewController::rowOfTask(qsizetype index) const
 {
     return index < m_table->numberOfRows() ? existingRowView(index) : nullptr;
@@ -356,6 +374,20 @@ void TaskViewController::showPreviewStarted(qsizetype row)
         cell->setTaskControlsEnabled(false);
     }
     showHUD(m_dropView, qtTrId("HUDMsg.PreviewVideo"), false);
+}
+
+void TaskViewController::previewSessionStarted(qint64 sessionId)
+{
+    if (sessionId < 0)
+        hideHUD(m_dropView);
+    else
+        m_previewSessions.insert(sessionId);
+}
+
+void TaskViewController::endPreviewMessage(qint64 sessionId)
+{
+    if (m_previewSessions.remove(sessionId))
+        hideHUD(m_dropView);
 }
 
 void TaskViewController::updateTaskRow(qsizetype row, ZVTaskStatus status)
@@ -551,6 +583,7 @@ void TaskViewController::didCancel(qint64 sessionId)
 void TaskViewController::handleCancel(qint64 sessionId)
 {
     m_showWarningMsg = false;
+    endPreviewMessage(sessionId);
     const std::optional<qsizetype> index = indexOfSession(sessionId);
     if (index && tasks().at(*index).status != ZVTaskStatus::Previewing) {
         tasks()[*index].targetUrl.reset();
@@ -572,6 +605,7 @@ void TaskViewController::didFinish(qint64 sessionId)
 void TaskViewController::handleFinish(qint64 sessionId)
 {
     m_showWarningMsg = false;
+    endPreviewMessage(sessionId);
     if (const std::optional<qsizetype> index = indexOfSession(sessionId)) {
         ZVTask &task = tasks()[*index];
         if (task.status == ZVTaskStatus::Previewing) {
@@ -607,6 +641,7 @@ void TaskViewController::didFail(qint64 sessionId)
 void TaskViewController::handleFail(qint64 sessionId)
 {
     m_showWarningMsg = false;
+    endPreviewMessage(sessionId);
     if (const std::optional<qsizetype> index = indexOfSession(sessionId)) {
         ZVTask &task = tasks()[*index];
         if (task.status == ZVTaskStatus::Previewing) {

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <QWidget>
 
 #include <functional>
@@ -84,9 +85,13 @@ public:
     // The row widget of a task index if the table has one now (the rows in sight, and a few
     // more); a row made later is filled from the task.
     TaskTableCellView *existingRowView(qsizetype index) const;
+    // The row of the task with this id, once the table shows the list as it is: null while a
+    // loading run has put tasks above rows that are not filled again yet, or when it is gone.
+    TaskTableCellView *settledRowOfTask(const QString &taskId) const;
 
     // TaskRowDelegate
     void showPreviewStarted(qsizetype row) override;
+    void previewSessionStarted(qint64 sessionId) override;
     void updateTaskRow(qsizetype row, ZVTaskStatus status) override;
     void deleteTask(qsizetype row) override;
     void selectTask(bool selected, qsizetype row) override;
@@ -154,6 +159,8 @@ protected:
     void tellTaskDidFinish();
     // Runs the step now on the screen's thread, or queues it there from any other.
     void onMainThread(std::function<void()> step);
+    // Whether a Modify All choice with this user info was made for this screen's page.
+    bool isForThisPage(const QVariantMap &userInfo) const;
 
 private:
     void loadTasksInBackground(const QList<QUrl> &urls, bool someRefused);
@@ -165,6 +172,8 @@ private:
     void handleFinish(qint64 sessionId);
     void handleFail(qint64 sessionId);
     void handleProgress(qint64 sessionId, double progress, double duration, double remaining);
+    // A preview session ended: its message goes, also when its task was deleted meanwhile.
+    void endPreviewMessage(qint64 sessionId);
 
     TaskScreenTraits m_traits;
     ZVConverterManager *m_convertManager;
@@ -184,4 +193,6 @@ private:
         QString remainText;
     };
     QHash<QString, ShownProgress> m_progressByTaskId;
+    // Preview sessions whose message is shown.
+    QSet<qint64> m_previewSessions;
 };

@@ -20,4 +20,7 @@ public:
     virtual void showModifyAllMenu(QWidget *sender) = 0;
     // A task of the type stopped running: start the next waiting task of its pool.
     virtual void taskDidFinish(ZVTaskType type) = 0;
+    // The list of a page changed (a loading run ended, tasks were deleted): a start that had to
+    // wait for the list to settle happens now.
+    virtual void taskListDidChange(ZVTaskType) {}
 };

@@ -282,6 +282,9 @@ void MainViewController::leftMenuSelectionDidChange()
 
 void MainViewController::taskListDidChange(std::optional<ZVTaskType> type)
 {
+    // A list that settled may let a waiting task take a place freed meanwhile, on any page.
+    if (type && m_bulkTaskActions)
+        m_bulkTaskActions->taskListDidChange(*type);
     if (type != m_currentTaskType)
         return;
     if (!type) {

@@ -122,6 +122,7 @@ void ModifyAllMenu::showGeneralFormatSelector()
         m_selectFormatVC->setCurrentSelectedFormatType(ZVFormatType::AudioFormat);
     }
     m_selectFormatVC->setIsMerge(type == ZVTaskType::MergeVideo);
+    m_selectFormatVC->setTargetPage(type);
     m_selectFormatVC->showIn(&m_main);
 }
 
@@ -140,11 +141,13 @@ void ModifyAllMenu::showGeneralFormatEditor()
         EditAudioFormatVC &editor = audioEditor();
         editor.setAudioFormat(format);
         editor.setFromVideo(*type == ZVTaskType::ConvertVideo);
+        editor.setTargetPage(type);
         editor.showIn(&m_main);
         return;
     }
     EditVideoFormatVC &editor = videoEditor();
     editor.setVideoFormat(format);
+    editor.setTargetPage(type);
     editor.showIn(&m_main);
 }
 

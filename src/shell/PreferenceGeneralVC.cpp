@@ -199,6 +199,12 @@ void PreferenceGeneralVC::buildControls()
     m_maxAudioTaskStepper = new PreferenceStepper(1, kMaxAudioTasks);
 
     m_enableRootFolderBtn = new QPushButton;
+    // The pane lives in a dialog, where the first such button would become the default one: then
+    // Return in a count field would also open the folder or ask for a grant.
+    for (QPushButton *button : {m_openTargetFolderBtn, m_enableRootFolderBtn}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
     auto *rootFolderTips = tipsLabel();
     rootFolderTips->setText(qtTrId("Preference.Permission.Tips"));
     auto *separator = new QFrame;

@@ -207,26 +207,66 @@ void TaskBulkActions::showModifyAllMenu(QWidget *sender)
     m_modifyAll.showModifyAllMenu(sender);
 }
 
-void TaskBulkActions::taskDidFinish(ZVTaskType type)
+std::optional<TaskBulkActions::Pool> TaskBulkActions::poolOf(ZVTaskType type)
 {
-    const ZVTaskLists &lists = engine();
     switch (type) {
     case ZVTaskType::ConvertVideo:
     case ZVTaskType::CompressVideo:
-        // The video pool: waiting conversions go before waiting compressions.
-        if (const std::optional<qsizetype> i = ComUtil::firstWaitingConvertVideoTaskIndex(lists)) {
-            startThroughRow(ZVTaskType::ConvertVideo, *i);
+        return VideoPool;
+    case ZVTaskType::ConvertAudio:
+        return AudioPool;
+    case ZVTaskType::MergeVideo:
+        break;
+    }
+    return std::nullopt;
+}
+
+void TaskBulkActions::taskDidFinish(ZVTaskType type)
+{
+    // The merge page has no queue; the main screen redraws its bars from the merge page's
+    // running count, 0 again by now.
+    const std::optional<Pool> pool = poolOf(type);
+    if (!pool)
+        return;
+    ++m_freedPlaces[*pool];
+    startWaitingTasks(*pool);
+}
+
+void TaskBulkActions::taskListDidChange(ZVTaskType type)
+{
+    if (const std::optional<Pool> pool = poolOf(type))
+        startWaitingTasks(*pool);
+}
+
+void TaskBulkActions::startWaitingTasks(Pool pool)
+{
+    // The video pool: waiting conversions go before waiting compressions.
+    const QList<ZVTaskType> types
+            = pool == VideoPool ? QList{ZVTaskType::ConvertVideo, ZVTaskType::CompressVideo}
+                                : QList{ZVTaskType::ConvertAudio};
+    while (m_freedPlaces[pool] > 0) {
+        std::optional<ZVTaskType> waitingType;
+        QString waitingId;
+        for (const ZVTaskType type : types) {
+            const QList<ZVTask> &tasks = engine().tasks(type);
+            if (const std::optional<qsizetype> i = ComUtil::firstWaitingTaskIndex(tasks)) {
+                waitingType = type;
+                waitingId = tasks.at(*i).id;
+                break;
+            }
+        }
+        if (!waitingType) {
+            // Nobody waits: the place is simply free, and the next start takes it.
+            m_freedPlaces[pool] = 0;
             return;
         }
-        if (const std::optional<qsizetype> j = ComUtil::firstWaitingCompressVideoTaskIndex(lists))
-            startThroughRow(ZVTaskType::CompressVideo, *j);
-        return;
-    case ZVTaskType::ConvertAudio:
-        if (const std::optional<qsizetype> k = ComUtil::firstWaitingConvertAudioTaskIndex(lists))
-            startThroughRow(ZVTaskType::ConvertAudio, *k);
-        return;
-    case ZVTaskType::MergeVideo:
-        // The main screen redraws its bars from the merge page's running count, 0 again by now.
-        return;
+        // While a loading run puts tasks above the rows, a row may stand for another task: the
+        // start waits until the list has settled and its rows are filled again.
+        TaskViewController *page = screen(*waitingType);
+        TaskTableCellView *row = page ? page->settledRowOfTask(waitingId) : nullptr;
+        if (!row)
+            return;
+        --m_freedPlaces[pool];
+        row->startConvertTask();
     }
 }

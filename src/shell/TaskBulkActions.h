@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <optional>
+
 class MainViewController;
 class TaskTableCellView;
 class TaskViewController;
@@ -25,6 +27,7 @@ public:
     void deleteAllTasks() override;
     void showModifyAllMenu(QWidget *sender) override;
     void taskDidFinish(ZVTaskType type) override;
+    void taskListDidChange(ZVTaskType type) override;
 
     // The answer to the question of Delete All. The selected tasks that run by then end their
     // sessions and lose their partial outputs, then every selected task goes.
@@ -42,8 +45,16 @@ private:
     TaskViewController *screen(ZVTaskType type) const;
     // Starts the task at the index through its row; false when the table has no row for it.
     bool startThroughRow(ZVTaskType type, qsizetype index);
+    // The pools of running tasks: conversions and compressions share the video pool.
+    enum Pool { VideoPool, AudioPool, PoolCount };
+    static std::optional<Pool> poolOf(ZVTaskType type);
+    // Gives each freed place of the pool to the next waiting task, as long as the lists of the
+    // waiting tasks have settled; the rest waits for the next change of a list.
+    void startWaitingTasks(Pool pool);
 
     MainViewController &m_main;
     MergeStartActions m_merge;
     ModifyAllMenu m_modifyAll;
+    // Places freed in each pool that no waiting task has taken yet.
+    int m_freedPlaces[PoolCount] = {};
 };

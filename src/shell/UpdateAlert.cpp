@@ -25,12 +25,14 @@ void UpdateAlert::handleUpdateCheckResult(bool success,
                         qtTrId("CheckUpdate.Msg.IgnoreCurrent"),
                         {},
                         AlertStyle::Informational,
-                        parent);
+                        parent,
+                        AlertEscape::Dismisses);
+    // Closed without a button: not now. Only the skip button ignores the version.
     const QString event = QStringLiteral("Upgrade_Action");
     if (answer == kAlertFirstButtonReturn) {
         ComUtil::trackEvent(event, {{QStringLiteral("action"), QStringLiteral("upgrade")}});
         openDownloadPage();
-    } else {
+    } else if (answer == kAlertSecondButtonReturn) {
         ComUtil::trackEvent(event, {{QStringLiteral("action"), QStringLiteral("ignore")}});
         UpdateChecker::setIgnoreVersion(*version);
     }

@@ -29,6 +29,8 @@ private slots:
     void aTaskRemovedWhileOpenGetsNothing();
     void rowsShowTheCatalogueTexts();
     void anotherPickersGroupChoiceDoesNotLeakIntoTheNextShowing();
+    void aReopenedTabShowsThePresetsOfTheGroupItHighlights_data();
+    void aReopenedTabShowsThePresetsOfTheGroupItHighlights();
 
 private:
     void show(SelectFormatVC &picker)
@@ -320,6 +322,46 @@ void tst_SelectFormatVC::anotherPickersGroupChoiceDoesNotLeakIntoTheNextShowing(
     QCOMPARE(heard.list.size(), 1);
     QCOMPARE(heard.list.first().format().presetKey(),
              preset(ZVFormatType::VideoFormat, 0, 0).presetKey());
+}
+
+void tst_SelectFormatVC::aReopenedTabShowsThePresetsOfTheGroupItHighlights_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("audio") << rawValue(ZVFormatType::AudioFormat);
+    QTest::newRow("device") << rawValue(ZVFormatType::DeviceFormat);
+    QTest::newRow("social") << rawValue(ZVFormatType::SocialFormat);
+}
+
+// A video task's row whose preset lies on another tab opens its picker on that tab each time.
+void tst_SelectFormatVC::aReopenedTabShowsThePresetsOfTheGroupItHighlights()
+{
+    QFETCH(int, tab);
+    const auto type = static_cast<ZVFormatType>(tab);
+    SelectFormatVC rowPicker(false);
+    rowPicker.setCurrentSelectedFormatType(type);
+    show(rowPicker);
+    FormatTabView *mine = rowPicker.tabView(type);
+    QCOMPARE(mine->leftMenuTableView()->currentRow(), 0);
+    click(rowPicker.cancelButton());
+
+    // Another row's picker chooses the second group of the same tab.
+    SelectFormatVC otherPicker(false);
+    show(otherPicker);
+    clickSegment(otherPicker.formatTypeSegment(), tab);
+    clickRow(otherPicker.tabView(type)->leftMenuTableView(), 1);
+    QCOMPARE(otherPicker.selectedFormat()->presetKey(), preset(type, 1, 0).presetKey());
+    click(otherPicker.cancelButton());
+
+    AnnouncementRecorder heard;
+    show(rowPicker);
+    QCOMPARE(rowPicker.selectedTabIdentifier(), SelectFormatVC::kTabIdentifiers.at(tab));
+    QCOMPARE(mine->leftMenuTableView()->currentRow(), 0);
+    QCOMPARE(mine->rightMenuTableView()->dataList().first().presetKey(),
+             preset(type, 0, 0).presetKey());
+    QCOMPARE(mine->rightMenuTableView()->currentRow(), 0);
+    click(rowPicker.confirmButton());
+    QCOMPARE(heard.list.size(), 1);
+    QCOMPARE(heard.list.first().format().presetKey(), preset(type, 0, 0).presetKey());
 }
 
 ZV_TEST_MAIN(tst_SelectFormatVC)

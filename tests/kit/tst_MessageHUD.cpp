@@ -5,6 +5,7 @@
 #include "kit/ZVMessageHUD.h"
 
 #include <QElapsedTimer>
+#include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMessageBox>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -209,7 +212,12 @@ private slots:
     {
         int inCompletion = 0;
         answerNextAlert(0, [](QMessageBox *box) {
-            QCOMPARE(box->buttons().size(), 1);
+            const QList<QAbstractButton *> buttons = box->buttons();
+            QCOMPARE(
+                    int(std::count_if(buttons.cbegin(),
+                                      buttons.cend(),
+                                      [](QAbstractButton *button) { return !button->isHidden(); })),
+                    1);
             QCOMPARE(box->icon(), QMessageBox::Information);
         });
         const int answer = showAlert(
@@ -252,6 +260,49 @@ private slots:
                            QStringLiteral("Yes"),
                            QStringLiteral("No")),
                  1001);
+    }
+
+    // Escape and the window's close button are no answer: never the first button, "No" of a
+    // question, nothing otherwise.
+    void aBoxClosedWithoutAButtonNeverAnswersItsFirst_data()
+    {
+        QTest::addColumn<bool>("question");  // two buttons, else one
+        QTest::addColumn<bool>("dismisses"); // AlertEscape::Dismisses
+        QTest::addColumn<bool>("escape");    // else the close button
+        QTest::addColumn<int>("answer");
+        QTest::newRow("one button, Escape") << false << false << true << kAlertDismissedReturn;
+        QTest::newRow("one button, closed") << false << false << false << kAlertDismissedReturn;
+        QTest::newRow("question, Escape") << true << false << true << kAlertSecondButtonReturn;
+        QTest::newRow("question, closed") << true << false << false << kAlertSecondButtonReturn;
+        QTest::newRow("two actions, closed") << true << true << false << kAlertDismissedReturn;
+    }
+
+    void aBoxClosedWithoutAButtonNeverAnswersItsFirst()
+    {
+        QFETCH(bool, question);
+        QFETCH(bool, dismisses);
+        QFETCH(bool, escape);
+        QFETCH(int, answer);
+        QTimer::singleShot(0, qApp, [escape] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            if (escape)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->close();
+        });
+        int inCompletion = -1;
+        QCOMPARE(showAlert(
+                         QStringLiteral("Go on?"),
+                         QString(),
+                         QStringLiteral("Yes"),
+                         question ? std::optional(QStringLiteral("No")) : std::nullopt,
+                         [&inCompletion](int r) { inCompletion = r; },
+                         AlertStyle::Warning,
+                         nullptr,
+                         dismisses ? AlertEscape::Dismisses : AlertEscape::AnswersSecondButton),
+                 answer);
+        QCOMPARE(inCompletion, answer);
     }
 
     void escapePicksNeitherOfTwoActions()

@@ -355,6 +355,29 @@ private slots:
         QCOMPARE(m_launcher.opened.size(), 1);
     }
 
+    // The message shown while a preview renders lasts as long as the preview, not its task.
+    void thePreviewMessageEndsWithThePreviewOfADeletedTask()
+    {
+        zvtest::loadFiles(m_screen, {zvtest::makeVideo(m_dir->filePath("short.mp4"), 2)});
+        ConvertVideoTableCellView *row = m_screen->convertVideoRow(0);
+        QTest::mouseClick(row->previewBtn(), Qt::LeftButton);
+        QCOMPARE(tasks().at(0).status, ZVTaskStatus::Previewing);
+        // Deleted while it renders: no question, the task goes at once.
+        QTest::mouseClick(row->deleteBtn(), Qt::LeftButton);
+        QVERIFY(tasks().isEmpty());
+
+        // The message was put up when the preview began; it is on screen now.
+        const QString rendering = qtTrId("HUDMsg.PreviewVideo");
+        QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
+        QVERIFY(zvtest::hudTexts(m_screen->convertVideoView()).contains(rendering));
+
+        QVERIFY(engine().ffmpegRunner().waitUntilIdle(60000));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                !zvtest::hudTexts(m_screen->convertVideoView()).contains(rendering), 10000);
+        // Nothing is opened for a task that is gone.
+        QVERIFY(m_launcher.launched.isEmpty());
+    }
+
     void sourceGoesToTheTrashOnlyWithItsOutput()
     {
         ZVSettings::setDeleteConvertOriginalFile(true);

@@ -18,9 +18,11 @@
 #include "screens/ZVTaskPasteboardWriter.h"
 
 #include <QCheckBox>
+#include <QDrag>
 #include <QLabel>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -75,6 +77,45 @@ private:
     }
 
     void waitForLoading() { zvtest::waitForLoading(); }
+
+    // The user info of a Modify All choice made on a page.
+    static QVariantMap forPage(ZVTaskType page)
+    {
+        return {{ZVNotificationKey::TargetPage, rawValue(page)}};
+    }
+    static QVariantMap forMergePage() { return forPage(ZVTaskType::MergeVideo); }
+
+    // Clicks a row where it shows only text, as the user picks it in the list.
+    void clickRow(qsizetype row, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget *label = m_screen->mergeVideoRow(row)->videoFormat();
+        QTest::mouseClick(label, Qt::LeftButton, modifiers, label->rect().center());
+    }
+
+    // Presses on a row and moves the mouse as the user begins a drag; what the drag carries.
+    std::unique_ptr<QMimeData> dragFromRow(qsizetype row)
+    {
+        QWidget *label = m_screen->mergeVideoRow(row)->videoFormat();
+        const QPoint at = label->rect().center();
+        // The window system's drag runs its own loop until the drag ends: end it with Escape.
+        QTimer::singleShot(0, label, [label] { QTest::keyClick(label->window(), Qt::Key_Escape); });
+        const QList<QDrag *> earlier = m_screen->table()->findChildren<QDrag *>();
+        QTest::mousePress(label, Qt::LeftButton, {}, at);
+        QTest::mouseMove(label, at + QPoint(0, 2 * QApplication::startDragDistance()));
+        QDrag *drag = nullptr;
+        for (QDrag *one : m_screen->table()->findChildren<QDrag *>()) {
+            if (!earlier.contains(one))
+                drag = one;
+        }
+        std::unique_ptr<QMimeData> carried;
+        if (drag && drag->mimeData()) {
+            carried = std::make_unique<QMimeData>();
+            for (const QString &format : drag->mimeData()->formats())
+                carried->setData(format, drag->mimeData()->data(format));
+        }
+        QTest::mouseRelease(label, Qt::LeftButton, {}, at);
+        return carried;
+    }
 
     // Copies of the small clip under these names, loaded as parts in this order.
     void loadCopies(const QStringList &names)
@@ -251,6 +292,46 @@ private slots:
         QCOMPARE(rowTitles(), order);
     }
 
+    // Rows are picked as in any list, and a drag from a picked row takes every picked row along.
+    void pickedRowsAreDraggedTogether()
+    {
+        loadCopies({"A", "B", "C", "D", "E"});
+        TaskTableView *table = m_screen->table();
+        using Rows = QList<qsizetype>;
+
+        clickRow(0);
+        clickRow(3, Qt::ControlModifier);
+        clickRow(1, Qt::ControlModifier);
+        QCOMPARE(table->selectedRows(), (Rows{0, 1, 3}));
+        clickRow(1, Qt::ControlModifier);
+        QCOMPARE(table->selectedRows(), (Rows{0, 3}));
+
+        std::unique_ptr<QMimeData> carried = dragFromRow(3);
+        QVERIFY(carried);
+        QCOMPARE(ZVTaskPasteboardWriter::readIndexes(carried.get(), parts().size()), Rows({0, 3}));
+        // Ending the drag did not undo the choice.
+        QCOMPARE(table->selectedRows(), (Rows{0, 3}));
+        QVERIFY(dragTo(carried.release(), 5));
+        QCOMPARE(titles(), QStringLiteral("B,C,E,A,D"));
+        QCOMPARE(rowTitles(), titles());
+        // The moved parts stay picked where they landed.
+        QCOMPARE(table->selectedRows(), (Rows{3, 4}));
+
+        // Shift extends from the last click; a drag from a row outside the choice takes that row.
+        clickRow(0);
+        clickRow(2, Qt::ShiftModifier);
+        QCOMPARE(table->selectedRows(), (Rows{0, 1, 2}));
+        carried = dragFromRow(4);
+        QVERIFY(carried);
+        QCOMPARE(ZVTaskPasteboardWriter::readIndexes(carried.get(), parts().size()), Rows{4});
+
+        // A plain click on a picked row, without a drag, picks it alone.
+        clickRow(0);
+        clickRow(1, Qt::ShiftModifier);
+        clickRow(1);
+        QCOMPARE(table->selectedRows(), Rows{1});
+    }
+
     void dropsThatChangeNothing_data()
     {
         QTest::addColumn<QString>("kind");
@@ -348,8 +429,17 @@ private slots:
         ZVTargetFormat format = parts().at(0).format;
         format.id = QStringLiteral("edited");
         ZVNotificationCenter::defaultCenter().post(ZVNotificationName::VideoGeneralFormatEdited,
-                                                   QVariant::fromValue(format));
+                                                   QVariant::fromValue(format),
+                                                   forMergePage());
         QCOMPARE(parts().at(0).format.id, QStringLiteral("edited"));
+        QCOMPARE(parts().at(1).format.id, QStringLiteral("edited"));
+        // Another page's choice is not the merge page's, nor one that names no page.
+        format.id = QStringLiteral("convert page");
+        ZVNotificationCenter::defaultCenter().post(ZVNotificationName::VideoGeneralFormatEdited,
+                                                   QVariant::fromValue(format),
+                                                   forPage(ZVTaskType::ConvertVideo));
+        ZVNotificationCenter::defaultCenter().post(ZVNotificationName::VideoGeneralFormatEdited,
+                                                   QVariant::fromValue(format));
         QCOMPARE(parts().at(1).format.id, QStringLiteral("edited"));
         // The one-row notification is not the merge page's.
         format.id = QStringLiteral("row");
@@ -389,7 +479,8 @@ private slots:
         ZVTargetFormat other = parts().at(0).format;
         other.id = QStringLiteral("other");
         ZVNotificationCenter::defaultCenter().post(ZVNotificationName::VideoGeneralFormatEdited,
-                                                   QVariant::fromValue(other));
+                                                   QVariant::fromValue(other),
+                                                   forMergePage());
 
         // Between parts and during the join no part is Running; the list stays fixed all the same.
         parts()[0].status = ZVTaskStatus::Completed;

@@ -20,7 +20,10 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QSemaphore>
 #include <QTemporaryDir>
+
+#include <atomic>
 
 namespace {
 
@@ -36,17 +39,26 @@ public:
         cancelled << sessionId;
         finish(sessionId, FFmpegOutcome::Cancelled);
     }
+    // The first probe of this file (on the loading thread) waits until release().
+    void holdProbeOf(const QString &path) { m_held = path; }
+    void release() { m_gate.release(); }
     bool executeToFile(const QStringList &arguments, const QString &outputPath) override
     {
         return m_real.executeToFile(arguments, outputPath);
     }
     std::optional<MediaInformation> probe(const QStringList &arguments) override
     {
+        if (!m_held.isEmpty() && arguments.join(QLatin1Char(' ')).contains(m_held)
+            && !m_passed.exchange(true))
+            m_gate.acquire();
         return m_real.probe(arguments);
     }
 
 private:
     ProcessFFmpegRunner m_real;
+    QString m_held;
+    QSemaphore m_gate;
+    std::atomic_bool m_passed = false;
 };
 
 qsizetype countOf(const QList<ZVTask> &tasks, ZVTaskStatus status)
@@ -160,7 +172,12 @@ private slots:
         m_merge = m_bench->merge;
     }
 
-    void cleanup() { m_bench.reset(); }
+    void cleanup()
+    {
+        // A loading run held by a test must end before its screen goes.
+        m_runner->release();
+        m_bench.reset();
+    }
 
     void startAllKeepsToThePoolLimit_data()
     {
@@ -254,6 +271,40 @@ private slots:
         m_runner->finish(convert.at(1).ffmpegSessionId, FFmpegOutcome::Success);
         QCOMPARE(compress.at(2).status, ZVTaskStatus::Running);
         QCOMPARE(ComUtil::runningVideoTaskCount(engine()), 2);
+    }
+
+    // New tasks go above the rows while files load; a place freed meanwhile still goes to the
+    // task that waits for it, found again once the list has settled.
+    void aPlaceFreedWhileFilesLoadGoesToTheWaitingTask()
+    {
+        ZVSettings::setDefaultMaximumRunningVideoTasks(1);
+        load(ZVTaskType::ConvertVideo, 2);
+        startAll(ZVTaskType::ConvertVideo);
+        const QList<ZVTask> &tasks = m_convert->tasks();
+        QCOMPARE(statusesOf(tasks), (QList{ZVTaskStatus::Running, ZVTaskStatus::Waiting}));
+        const QString waiting = tasks.at(1).id;
+        const qint64 running = tasks.at(0).ffmpegSessionId;
+
+        QStringList added;
+        for (int i = 0; i < 2; ++i) {
+            added << m_dir.filePath(QStringLiteral("in/added%1.mp4").arg(i));
+            QVERIFY(QFile::copy(m_video, added.last()));
+        }
+        m_runner->holdProbeOf(added.last());
+        m_convert->addFiles(zvtest::fileUrls(added), false);
+        QTRY_COMPARE_WITH_TIMEOUT(tasks.size(), 3, 60000);
+        QVERIFY(engine().isLoadingFile);
+
+        m_runner->finish(running, FFmpegOutcome::Success);
+        m_runner->release();
+        zvtest::waitForLoading();
+        QCOMPARE(tasks.size(), 4);
+        const std::optional<qsizetype> index
+                = engine().indexOfTask(ZVTaskType::ConvertVideo, waiting);
+        QVERIFY(index);
+        QCOMPARE(tasks.at(*index).status, ZVTaskStatus::Running);
+        QCOMPARE(ComUtil::runningVideoTaskCount(engine()), 1);
+        QVERIFY(m_runner->liveSessionIds().contains(tasks.at(*index).ffmpegSessionId));
     }
 
     void deleteAllAsksEndsTheRunningTasksAndFreesTheirPlaces()

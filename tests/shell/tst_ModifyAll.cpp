@@ -95,6 +95,17 @@ class tst_ModifyAll : public QObject
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     }
 
+    // Steps the video editor's bit rate to the next choice and confirms; the edited format.
+    static ZVTargetFormat editBitRateAndConfirm(EditVideoFormatVC *editor)
+    {
+        QComboBox *bitRate = editor->videoBitratePopupBtn();
+        bitRate->setFocus();
+        QTest::keyClick(bitRate, Qt::Key_Down);
+        const ZVTargetFormat edited = *editor->videoFormat();
+        QTest::mouseClick(editor->confirmButton(), Qt::LeftButton);
+        return edited;
+    }
+
     static QStringList bothItems()
     {
         return {qtTrId("ModifyAll.Menu.SelectFormat"), qtTrId("ModifyAll.Menu.EditFormat")};
@@ -229,12 +240,8 @@ private slots:
         EditVideoFormatVC *editor = modifyAll().editFormatVC();
         QVERIFY(editor && editor->isShown());
         QCOMPARE(editor->videoFormat(), m_mp4);
-        QComboBox *bitRate = editor->videoBitratePopupBtn();
-        bitRate->setFocus();
-        QTest::keyClick(bitRate, Qt::Key_Down);
-        const ZVTargetFormat edited = *editor->videoFormat();
+        const ZVTargetFormat edited = editBitRateAndConfirm(editor);
         QVERIFY(!(edited == m_mp4));
-        QTest::mouseClick(editor->confirmButton(), Qt::LeftButton);
         for (const ZVTask &task : std::as_const(m_convert->tasks()))
             QCOMPARE(task.format, edited);
 
@@ -273,6 +280,66 @@ private slots:
         QTest::mouseClick(modifyAll().editFormatVC()->confirmButton(), Qt::LeftButton);
         for (const ZVTask &task : std::as_const(m_merge->tasks()))
             QCOMPARE(task.format, m_other);
+    }
+
+    // Both task screens follow the same announcement; each applies only what its own page's
+    // Modify All chose, by the picker or by the editor.
+    void aChoiceReachesOnlyThePageThatOpenedIt()
+    {
+        fill(m_merge,
+             {taskWith(ZVTaskType::MergeVideo, m_other, ZVTaskStatus::Ready),
+              taskWith(ZVTaskType::MergeVideo, m_other, ZVTaskStatus::Ready)});
+        fill(m_convert, {taskWith(ZVTaskType::ConvertVideo, m_mp4, ZVTaskStatus::Ready)}, {true});
+
+        // The convert-video page picks an audio preset: its task takes it, the merge parts not.
+        QVERIFY(openMenu());
+        choose(modifyAll().selectFormatAction());
+        SelectFormatVC *picker = modifyAll().selectFormatVC();
+        QTest::mouseClick(picker->formatTypeSegment(),
+                          Qt::LeftButton,
+                          {},
+                          picker->formatTypeSegment()->segmentFrame(1).center().toPoint());
+        QCOMPARE(picker->selectedTabIdentifier(), QStringLiteral("AudioItem"));
+        QCOMPARE(picker->selectedFormat()->presetKey(), m_mp3.presetKey());
+        QTest::mouseClick(picker->confirmButton(), Qt::LeftButton);
+        QCOMPARE(m_convert->tasks().at(0).format.presetKey(), m_mp3.presetKey());
+        for (const ZVTask &part : std::as_const(m_merge->tasks()))
+            QCOMPARE(part.format, m_other);
+
+        // The merge page picks a video preset, then edits it: the convert-video task, hidden on
+        // its page, keeps its own.
+        m_main->selectMenuRow(MainViewController::rowOfTaskType(ZVTaskType::MergeVideo));
+        QVERIFY(openMenu());
+        choose(modifyAll().selectFormatAction());
+        FormatRightMenuTable *presets = picker->videoFormatView()->rightMenuTableView();
+        QTest::mouseClick(presets->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          presets->visualItemRect(presets->item(1)).center());
+        const ZVTargetFormat chosen = presets->dataList().at(1);
+        QTest::mouseClick(picker->confirmButton(), Qt::LeftButton);
+        for (const ZVTask &part : std::as_const(m_merge->tasks()))
+            QCOMPARE(part.format, chosen);
+        QCOMPARE(m_convert->tasks().at(0).format.presetKey(), m_mp3.presetKey());
+
+        QVERIFY(openMenu());
+        choose(modifyAll().editFormatAction());
+        EditVideoFormatVC *editor = modifyAll().editFormatVC();
+        const ZVTargetFormat edited = editBitRateAndConfirm(editor);
+        QVERIFY(!(edited == chosen));
+        for (const ZVTask &part : std::as_const(m_merge->tasks()))
+            QCOMPARE(part.format, edited);
+        QCOMPARE(m_convert->tasks().at(0).format.presetKey(), m_mp3.presetKey());
+
+        // Back on the convert-video page, the editor it opens changes no merge part.
+        m_main->selectMenuRow(MainViewController::rowOfTaskType(ZVTaskType::ConvertVideo));
+        QVERIFY(openMenu());
+        choose(modifyAll().editFormatAction());
+        EditAudioFormatVC *audioEditor = modifyAll().editAudioFormatVC();
+        QVERIFY(audioEditor && audioEditor->isShown());
+        QTest::mouseClick(audioEditor->confirmButton(), Qt::LeftButton);
+        for (const ZVTask &part : std::as_const(m_merge->tasks()))
+            QCOMPARE(part.format, edited);
     }
 };
 

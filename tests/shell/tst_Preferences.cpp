@@ -411,6 +411,26 @@ private slots:
         QCOMPARE(second->generalPane()->defaultTargetFolderBtn()->currentIndex(), 1);
         delete second;
     }
+
+    // The pane sits in a dialog: Return there must not reach a button of the pane.
+    void returnInACountFieldOnlyAppliesTheNumber()
+    {
+        ZVSettings::setDefaultTargetFolder(homeFolder(QStringLiteral("Movies")));
+        PreferenceWindowController *window = PreferenceWindowController::showPreferences();
+        PreferenceGeneralVC *pane = window->generalPane();
+        pane->setFolderChooser(&m_chooser);
+        QVERIFY(pane->openTargetFolderBtn()->isVisible());
+        for (QLineEdit *field : {pane->maxVideoTaskTextField(), pane->maxAudioTaskTextField()}) {
+            typeInto(field, QStringLiteral("3"));
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+        QCOMPARE(ZVSettings::defaultMaximumRunningVideoTasks(), 3);
+        QCOMPARE(ZVSettings::defaultMaximumRunningAudioTasks(), 3);
+        QVERIFY(m_launcher.opened.isEmpty());
+        QVERIFY(m_chooser.requests.isEmpty());
+        QVERIFY(window->isVisible());
+        delete window;
+    }
 };
 
 ZV_TEST_MAIN(tst_Preferences)

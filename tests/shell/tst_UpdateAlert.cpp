@@ -128,6 +128,40 @@ private slots:
                  QStringLiteral("ignore"));
     }
 
+    void closingTheLaunchAlertMeansNotNow_data()
+    {
+        QTest::addColumn<bool>("escape"); // else the window's close button
+        QTest::newRow("Escape") << true;
+        QTest::newRow("close button") << false;
+    }
+
+    void closingTheLaunchAlertMeansNotNow()
+    {
+        QFETCH(bool, escape);
+        int shown = 0;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, &closer, [&shown, escape] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            ++shown;
+            if (escape)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->close();
+        });
+        closer.start(10);
+        UpdateAlert::handleUpdateCheckResult(true, QStringLiteral("2.0"));
+        QCOMPARE(shown, 1);
+        QCOMPARE(ZVDefaults::readString(SettingsKey::IgnoreVersion), std::nullopt);
+        QVERIFY(m_launcher.opened.isEmpty());
+        QVERIFY(m_events->events().isEmpty());
+
+        // The next launch offers the version again.
+        UpdateAlert::handleUpdateCheckResult(true, QStringLiteral("2.0"));
+        QCOMPARE(shown, 2);
+    }
+
     void menuCheckResult()
     {
         {

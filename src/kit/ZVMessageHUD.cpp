@@ -42,9 +42,14 @@ ZVMessageHUD::ZVMessageHUD(QObject *parent)
     viewDidLoad();
 }
 
+HUDNSView *ZVMessageHUD::view() const
+{
+    return qobject_cast<HUDNSView *>(m_mainView);
+}
+
 void ZVMessageHUD::viewDidLoad()
 {
-    m_mainView->setCornerRadius(6);
+    view()->setCornerRadius(6);
 }
 
 void ZVMessageHUD::viewWillAppear()

@@ -19,7 +19,7 @@ class ZVMessageHUD : public QObject
 public:
     explicit ZVMessageHUD(QObject *parent = nullptr);
 
-    HUDNSView *view() const { return m_mainView; }
+    HUDNSView *view() const;
     QString text() const { return m_text; }
     void setText(const QString &text) { m_text = text; }
     bool autoDisappear() const { return m_autoDisappear; }
@@ -43,7 +43,9 @@ private:
     void viewDidAppear();
     void placeInHost();
 
-    QPointer<HUDNSView> m_mainView;
+    // Held as a plain widget: while the view is torn down its events still reach the filter, when
+    // it is no longer a HUDNSView.
+    QPointer<QWidget> m_mainView;
     QPointer<QLabel> m_textView;
     QGraphicsOpacityEffect *m_opacity = nullptr;
     QString m_text;

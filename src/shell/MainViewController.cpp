@@ -85,8 +85,8 @@ MainViewController::~MainViewController()
 {
     // The screens report to this object; they go first.
     for (PageSlot &slot : m_pages) {
-        if (slot.screen)
-            slot.screen->setGlobalTaskDelegate(nullptr);
+        if (TaskScreen *screen = slot.liveScreen())
+            screen->setGlobalTaskDelegate(nullptr);
         slot.screen = nullptr;
         delete slot.page;
     }
@@ -189,11 +189,12 @@ void MainViewController::setPage(int row, QWidget *page, TaskScreen *screen)
     if (!isValidRow(row) || !page)
         return;
     PageSlot &slot = m_pages[row];
-    if (slot.screen && slot.screen != screen)
-        slot.screen->setGlobalTaskDelegate(nullptr);
+    if (TaskScreen *registered = slot.liveScreen(); registered && registered != screen)
+        registered->setGlobalTaskDelegate(nullptr);
     QWidget *old = slot.page;
     slot.page = page;
     slot.screen = nullptr;
+    slot.screenObject = nullptr;
     if (old != page) {
         m_mainTabView->insertWidget(stackIndexOf(row), page);
         if (old) {
@@ -208,6 +209,8 @@ void MainViewController::setPage(int row, QWidget *page, TaskScreen *screen)
     const std::optional<ZVTaskType> type = taskTypeOfRow(row);
     if (screen && type && screen->taskType() == *type) {
         slot.screen = screen;
+        QObject *object = dynamic_cast<QObject *>(screen);
+        slot.screenObject = object ? object : page;
         screen->setGlobalTaskDelegate(this);
     }
     if (shown)
@@ -233,7 +236,7 @@ TaskScreen *MainViewController::taskScreen(ZVTaskType type) const
     const int row = rowOfTaskType(type);
     if (row < 0 || !m_pages[row].page)
         return nullptr;
-    return m_pages[row].screen;
+    return m_pages[row].liveScreen();
 }
 
 void MainViewController::setBulkTaskActions(std::unique_ptr<BulkTaskActions> actions)

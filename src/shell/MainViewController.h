@@ -103,7 +103,11 @@ private:
     struct PageSlot
     {
         QPointer<QWidget> page;
+        // Pages and screens can be deleted from outside: the screen counts only while the object
+        // it is (or, for a screen that is no QObject, its page) still lives.
         TaskScreen *screen = nullptr;
+        QPointer<QObject> screenObject;
+        TaskScreen *liveScreen() const { return screenObject ? screen : nullptr; }
     };
 
     void setupMainView();

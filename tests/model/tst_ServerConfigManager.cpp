@@ -204,6 +204,8 @@ private slots:
         manager.scheduleTimer();
         QVERIFY(QTest::qWaitFor([this] { return m_server.requests().size() == 2; }, 60000));
         QCOMPARE(manager.findChildren<QTimer *>(Qt::FindDirectChildrenOnly).size(), 1);
+        // Both replies are handled; no request is left in flight when the test ends.
+        QVERIFY(QTest::qWaitFor([this] { return m_announced.size() == 2; }, 60000));
 
         manager.invalidateTimer();
         QVERIFY(!manager.timer());

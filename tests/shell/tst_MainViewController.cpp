@@ -401,6 +401,18 @@ private slots:
         view.setPage(1, again, again);
         QCOMPARE(view.mainTabView()->widget(1), again);
         QCOMPARE(view.mainTabView()->widget(5), toolbox);
+
+        // A screen apart from its page goes when it is deleted, while the page stays.
+        auto *frame = new QWidget;
+        auto *inner = new FakeScreen(ZVTaskType::CompressVideo);
+        inner->setParent(frame);
+        view.setPage(1, frame, inner);
+        QCOMPARE(view.taskScreen(ZVTaskType::CompressVideo), inner);
+        delete inner;
+        QCOMPARE(view.taskScreen(ZVTaskType::CompressVideo), nullptr);
+        view.setPage(1, frame);
+        QCOMPARE(view.page(1), frame);
+        QCOMPARE(view.mainTabView()->count(), 6);
     }
 };
 

@@ -28,8 +28,12 @@ ZVMergeShape ZVMergeShape::of(const QList<ZVTask> &parts, const ZVTargetFormat &
     if (shape.frameRate && takesVideoTimescale(format.videoFormat))
         shape.videoTimescale = timescaleFor(*shape.frameRate);
 
-    const std::optional<ZVAudioTrackFormat> firstSound
-            = parts.isEmpty() ? std::nullopt : partSound(parts.first().media.video);
+    std::optional<ZVAudioTrackFormat> firstSound;
+    for (const ZVTask &part : parts) {
+        if ((firstSound = partSound(part.media.video)))
+            break;
+    }
+    shape.withSound = firstSound.has_value();
     if (firstSound) {
         if (!format.audioSampleRate)
             shape.sampleRate = firstSound->sampleRate;

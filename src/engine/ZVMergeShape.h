@@ -10,7 +10,8 @@
 #include <optional>
 
 // What every part of one merge is made to share, so that joining the parts by copying keeps
-// time: one frame rate and one video time base, one sample rate and channel count. Read from what
+// time: one frame rate and one video time base, one sample rate and channel count, and a sound
+// track in every part as soon as one part has sound. Read from what
 // loading found out about the parts, so starting a part probes nothing.
 struct ZVMergeShape
 {
@@ -18,7 +19,9 @@ struct ZVMergeShape
     std::optional<ZVFrameRateFraction> frameRate;
     // The video track's clock, for containers of the MP4 family.
     std::optional<qint64> videoTimescale;
-    // Taken from the first part where the format leaves them open.
+    // Some part brings sound: a part without gets a silent track.
+    bool withSound = false;
+    // Taken from the first part with sound where the format leaves them open.
     std::optional<int> sampleRate;
     std::optional<int> channels;
 

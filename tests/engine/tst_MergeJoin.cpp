@@ -274,10 +274,15 @@ private slots:
         QTest::addColumn<QString>("presetId");
         QTest::addColumn<QString>("sampleRate");
 
+        const QStringList plain;
         QTest::newRow("25 and 30 frames per second")
-                << QList<QStringList>{{}, {"-r", "30"}} << "MP4"
+                << QList<QStringList>{plain, {"-r", "30"}} << "MP4"
                 << "0"
                 << "44100";
+        // The second part's sound sets the rate of the first part's silence.
+        QTest::newRow("silent first part") << QList<QStringList>{{"-an"}, {"-ar", "22050"}} << "MP4"
+                                           << "0"
+                                           << "22050";
     }
 
     void partsOfDifferentShapesJoinInStep()

@@ -21,7 +21,8 @@ struct ZVMergeShape
     std::optional<qint64> videoTimescale;
     // Some part brings sound: a part without gets a silent track.
     bool withSound = false;
-    // Taken from the first part with sound where the format leaves them open.
+    // Taken from the first part with sound where the format leaves them open; the rate as the
+    // format's audio encoder accepts it.
     std::optional<int> sampleRate;
     std::optional<int> channels;
 
@@ -31,6 +32,12 @@ struct ZVMergeShape
     // The sound a part's output carries: the format of the audio track it keeps (values may be
     // unknown); none when it keeps no audio.
     static std::optional<ZVAudioTrackFormat> partSound(const std::optional<ZVVideo> &video);
+
+    // The sample rates an audio encoder takes, as FFmpeg lists them; empty for encoders that take
+    // any rate (or that this table does not know).
+    static QList<int> encoderSampleRates(const QString &encoder);
+    // rate when the encoder takes it, else the nearest rate it takes (the higher one on a tie).
+    static int supportedSampleRate(const std::optional<QString> &encoder, int rate);
 
     // A clock on which every frame of this rate lasts a whole number of ticks: a multiple of the
     // usual 90 kHz where that fits.

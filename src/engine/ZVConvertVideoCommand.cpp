@@ -6,6 +6,8 @@
 
 #include <QUuid>
 
+#include <cmath>
+
 namespace {
 
 struct AudioValues
@@ -38,6 +40,26 @@ QStringList audioOptions(const std::optional<int> &trackChoice, const AudioValue
                                              !values.sampleRate,
                                              values.bitRate.value_or(0),
                                              !values.bitRate);
+}
+
+// Silence as a second input, as long as the part where its length is known, in the merge's
+// sample rate and channel count where those are known.
+QStringList silenceInput(float durationSeconds,
+                         const std::optional<int> &sampleRate,
+                         const std::optional<int> &channels)
+{
+    QStringList source;
+    if (sampleRate)
+        source << QStringLiteral("r=") + QString::number(*sampleRate);
+    if (channels)
+        source << QStringLiteral("cl=") + QString::number(*channels) + QLatin1Char('c');
+    QStringList input;
+    if (std::isfinite(durationSeconds) && durationSeconds > 0)
+        input << QStringLiteral("-t") << QString::number(double(durationSeconds), 'f', 3);
+    const QString filter = QStringLiteral("anullsrc")
+                           + (source.isEmpty() ? QString() : QLatin1Char('=') + source.join(':'));
+    return input << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+                 << filter;
 }
 
 } // namespace
@@ -249,7 +271,22 @@ QStringList ZVConvertVideoCommand::videoArguments(const ZVVideoJob &job)
                 extraChannels << QStringLiteral("-ac") << QString::number(channels);
         }
     }
-    QStringList audioOptionList = audioOptions(audioTrackChoice(video), audio);
+    QStringList audioOptionList;
+    QStringList silence;
+    if (job.mergePart && job.mergeShape.withSound && !ZVMergeShape::partSound(video)) {
+        // Without a track of its own the part would cut the sound of the joined file short, or,
+        // as the first part, silence all of it.
+        std::optional<int> channels = job.mergeShape.channels;
+        if (audio.mode == ZVAudioMode::Mono || audio.mode == ZVAudioMode::Stereo)
+            channels = audio.mode == ZVAudioMode::Mono ? 1 : 2;
+        silence = silenceInput(job.media.duration, audio.sampleRate, channels);
+        audioOptionList << QStringLiteral("-map") << QStringLiteral("1:a:0")
+                        << audioOptions(std::nullopt, audio);
+        if (!silence.contains(QStringLiteral("-t")))
+            audioOptionList << QStringLiteral("-shortest");
+    } else {
+        audioOptionList = audioOptions(audioTrackChoice(video), audio);
+    }
     if (audioOptionList != QStringList{QStringLiteral("-an")})
         audioOptionList << extraChannels;
 
@@ -263,6 +300,7 @@ QStringList ZVConvertVideoCommand::videoArguments(const ZVVideoJob &job)
     }
 
     QStringList args{QStringLiteral("-i"), job.sourcePath};
+    args << silence;
     if (isMovFamily(format.videoFormat))
         args << QStringLiteral("-movflags") << QStringLiteral("use_metadata_tags");
     if (job.previewSeconds)

@@ -3,6 +3,8 @@
 #include "engine/ZVConvertVideoCommand.h"
 #include "model/ZVEncodingChoices.h"
 
+#include <QHash>
+
 #include <limits>
 #include <numeric>
 
@@ -28,11 +30,16 @@ ZVMergeShape ZVMergeShape::of(const QList<ZVTask> &parts, const ZVTargetFormat &
     if (shape.frameRate && takesVideoTimescale(format.videoFormat))
         shape.videoTimescale = timescaleFor(*shape.frameRate);
 
-    const std::optional<ZVAudioTrackFormat> firstSound
-            = parts.isEmpty() ? std::nullopt : partSound(parts.first().media.video);
+    std::optional<ZVAudioTrackFormat> firstSound;
+    for (const ZVTask &part : parts) {
+        if ((firstSound = partSound(part.media.video)))
+            break;
+    }
+    shape.withSound = firstSound.has_value();
     if (firstSound) {
-        if (!format.audioSampleRate)
-            shape.sampleRate = firstSound->sampleRate;
+        if (!format.audioSampleRate && firstSound->sampleRate)
+            shape.sampleRate
+                    = supportedSampleRate(format.audioRealEncoder, *firstSound->sampleRate);
         if (!format.audioMode || *format.audioMode == ZVAudioMode::AudioModeAuto)
             shape.channels = firstSound->channels;
     }
@@ -48,6 +55,51 @@ std::optional<ZVAudioTrackFormat> ZVMergeShape::partSound(const std::optional<ZV
     if (track >= video->audioTracks.size())
         return std::nullopt;
     return video->audioTrackFormats.value(track);
+}
+
+QList<int> ZVMergeShape::encoderSampleRates(const QString &encoder)
+{
+    // As "ffmpeg -h encoder=<name>" lists them.
+    static const QHash<QString, QList<int>> rates{
+            {QStringLiteral("aac"),
+             {96000,
+              88200,
+              64000,
+              48000,
+              44100,
+              32000,
+              24000,
+              22050,
+              16000,
+              12000,
+              11025,
+              8000,
+              7350}},
+            {QStringLiteral("ac3"), {48000, 44100, 32000}},
+            {QStringLiteral("eac3"), {48000, 44100, 32000}},
+            {QStringLiteral("mp2"), {44100, 48000, 32000, 22050, 24000, 16000}},
+            {QStringLiteral("libtwolame"), {16000, 22050, 24000, 32000, 44100, 48000}},
+            {QStringLiteral("libmp3lame"),
+             {44100, 48000, 32000, 22050, 24000, 16000, 11025, 12000, 8000}},
+            {QStringLiteral("libopus"), {48000, 24000, 16000, 12000, 8000}},
+            {QStringLiteral("opus"), {48000}},
+    };
+    return rates.value(encoder);
+}
+
+int ZVMergeShape::supportedSampleRate(const std::optional<QString> &encoder, int rate)
+{
+    const QList<int> accepted = encoderSampleRates(encoder.value_or(QString()));
+    if (accepted.isEmpty() || accepted.contains(rate))
+        return rate;
+    int nearest = accepted.first();
+    for (const int candidate : accepted) {
+        const qint64 distance = qAbs(qint64(candidate) - rate);
+        const qint64 best = qAbs(qint64(nearest) - rate);
+        if (distance < best || (distance == best && candidate > nearest))
+            nearest = candidate;
+    }
+    return nearest;
 }
 
 qint64 ZVMergeShape::timescaleFor(const ZVFrameRateFraction &rate)

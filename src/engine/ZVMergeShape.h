@@ -10,7 +10,8 @@
 #include <optional>
 
 // What every part of one merge is made to share, so that joining the parts by copying keeps
-// time: one frame rate and one video time base, one sample rate and channel count. Read from what
+// time: one frame rate and one video time base, one sample rate and channel count, and a sound
+// track in every part as soon as one part has sound. Read from what
 // loading found out about the parts, so starting a part probes nothing.
 struct ZVMergeShape
 {
@@ -18,7 +19,10 @@ struct ZVMergeShape
     std::optional<ZVFrameRateFraction> frameRate;
     // The video track's clock, for containers of the MP4 family.
     std::optional<qint64> videoTimescale;
-    // Taken from the first part where the format leaves them open.
+    // Some part brings sound: a part without gets a silent track.
+    bool withSound = false;
+    // Taken from the first part with sound where the format leaves them open; the rate as the
+    // format's audio encoder accepts it.
     std::optional<int> sampleRate;
     std::optional<int> channels;
 
@@ -28,6 +32,12 @@ struct ZVMergeShape
     // The sound a part's output carries: the format of the audio track it keeps (values may be
     // unknown); none when it keeps no audio.
     static std::optional<ZVAudioTrackFormat> partSound(const std::optional<ZVVideo> &video);
+
+    // The sample rates an audio encoder takes, as FFmpeg lists them; empty for encoders that take
+    // any rate (or that this table does not know).
+    static QList<int> encoderSampleRates(const QString &encoder);
+    // rate when the encoder takes it, else the nearest rate it takes (the higher one on a tie).
+    static int supportedSampleRate(const std::optional<QString> &encoder, int rate);
 
     // A clock on which every frame of this rate lasts a whole number of ticks: a multiple of the
     // usual 90 kHz where that fits.

@@ -274,10 +274,24 @@ private slots:
         QTest::addColumn<QString>("presetId");
         QTest::addColumn<QString>("sampleRate");
 
+        const QStringList plain;
         QTest::newRow("25 and 30 frames per second")
-                << QList<QStringList>{{}, {"-r", "30"}} << "MP4"
+                << QList<QStringList>{plain, {"-r", "30"}} << "MP4"
                 << "0"
                 << "44100";
+        // The second part's sound sets the rate of the first part's silence.
+        QTest::newRow("silent first part") << QList<QStringList>{{"-an"}, {"-ar", "22050"}} << "MP4"
+                                           << "0"
+                                           << "22050";
+        // AC-3 takes 32, 44.1 and 48 kHz only.
+        QTest::newRow("22050 Hz first part, AC-3")
+                << QList<QStringList>{{"-ar", "22050"}, plain} << "MKV"
+                << "7"
+                << "32000";
+        QTest::newRow("all at once, AC-3 in TS")
+                << QList<QStringList>{{"-an", "-r", "30"}, {"-ar", "22050"}, plain} << "TS"
+                << "5"
+                << "32000";
     }
 
     void partsOfDifferentShapesJoinInStep()
@@ -307,8 +321,8 @@ private slots:
 
         const QString merged = join();
         QVERIFY(!merged.isEmpty());
-        const double video = zvtest::probeStreamEnd(merged, "v");
-        const double audio = zvtest::probeStreamEnd(merged, "a");
+        const double video = zvtest::probeStreamSeconds(merged, "v");
+        const double audio = zvtest::probeStreamSeconds(merged, "a");
         const QString times = QStringLiteral("video %1 s, audio %2 s, parts %3 s")
                                       .arg(video)
                                       .arg(audio)

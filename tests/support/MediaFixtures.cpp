@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QProcess>
 
+#include <optional>
+
 namespace zvtest {
 
 ToolResult runTool(const QString &program, const QStringList &arguments, int timeoutMs)
@@ -113,7 +115,7 @@ double probeDuration(const QString &path)
     return ok ? seconds : -1;
 }
 
-double probeStreamEnd(const QString &path, const QString &type)
+double probeStreamSeconds(const QString &path, const QString &type)
 {
     const ToolResult result = runTool(QStringLiteral("ffprobe"),
                                       {QStringLiteral("-v"),
@@ -125,15 +127,18 @@ double probeStreamEnd(const QString &path, const QString &type)
                                        QStringLiteral("-of"),
                                        QStringLiteral("csv=p=0"),
                                        path});
-    double end = -1;
+    std::optional<double> first;
+    double end = 0;
     for (const QByteArray &line : result.standardOutput.split('\n')) {
         const QList<QByteArray> fields = line.trimmed().split(',');
         bool timed = false;
         const double start = fields.value(0).toDouble(&timed);
-        if (timed)
-            end = std::max(end, start + fields.value(1).toDouble());
+        if (!timed)
+            continue;
+        first = std::min(first.value_or(start), start);
+        end = std::max(end, start + fields.value(1).toDouble());
     }
-    return result.ok() ? end : -1;
+    return result.ok() && first ? end - *first : -1;
 }
 
 } // namespace zvtest

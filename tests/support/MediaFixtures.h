@@ -41,8 +41,8 @@ QJsonObject probe(const QString &path);
 QList<QJsonObject> streamsOfType(const QJsonObject &probed, const QString &type);
 // Duration in seconds read from ffprobe's format section; -1 when unknown.
 double probeDuration(const QString &path);
-// Where the last packet of the first stream of a type ("v", "a") ends, in seconds, whatever the
-// container; -1 when the file has no such stream.
-double probeStreamEnd(const QString &path, const QString &type);
+// How long the first stream of a type ("v", "a") runs, from its first packet to the end of its
+// last, in seconds, whatever the container; -1 when the file has no such stream.
+double probeStreamSeconds(const QString &path, const QString &type);
 
 } // namespace zvtest

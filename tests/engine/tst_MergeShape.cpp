@@ -1,0 +1,68 @@
+#include "support/MediaFixtures.h"
+#include "support/TestMain.h"
+
+#include "engine/ZVMergeShape.h"
+
+class tst_MergeShape : public QObject
+{
+    Q_OBJECT
+private slots:
+    // The table stands in for asking FFmpeg while a merge starts; it must say what FFmpeg says.
+    void sampleRatesAreThoseFFmpegLists()
+    {
+        const QStringList encoders{"aac",
+                                   "ac3",
+                                   "eac3",
+                                   "mp2",
+                                   "libtwolame",
+                                   "libmp3lame",
+                                   "libopus",
+                                   "opus",
+                                   "libvorbis",
+                                   "flac",
+                                   "alac",
+                                   "wmav2",
+                                   "pcm_s16le",
+                                   "pcm_s16be"};
+        for (const QString &encoder : encoders) {
+            const zvtest::ToolResult help
+                    = zvtest::runTool("ffmpeg", {"-hide_banner", "-h", "encoder=" + encoder});
+            QVERIFY2(help.ok() && help.standardOutput.contains("Encoder " + encoder.toUtf8()),
+                     qPrintable(encoder));
+            QList<int> listed;
+            for (const QByteArray &line : help.standardOutput.split('\n')) {
+                const QByteArray text = line.trimmed();
+                if (text.startsWith("Supported sample rates:")) {
+                    for (const QByteArray &rate : text.mid(23).simplified().split(' '))
+                        listed << rate.toInt();
+                }
+            }
+            QCOMPARE(ZVMergeShape::encoderSampleRates(encoder), listed);
+        }
+    }
+
+    void aRateTheEncoderRefusesBecomesTheNearest_data()
+    {
+        QTest::addColumn<QString>("encoder");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("used");
+        QTest::newRow("ac3 below its rates") << "ac3" << 22050 << 32000;
+        QTest::newRow("ac3 takes it") << "ac3" << 44100 << 44100;
+        QTest::newRow("opus between two") << "libopus" << 44100 << 48000;
+        QTest::newRow("a tie goes up") << "libopus" << 20000 << 24000;
+        QTest::newRow("mp2 low rate") << "mp2" << 11025 << 16000;
+        QTest::newRow("aac above its rates") << "aac" << 192000 << 96000;
+        QTest::newRow("vorbis takes any") << "libvorbis" << 22050 << 22050;
+    }
+
+    void aRateTheEncoderRefusesBecomesTheNearest()
+    {
+        QFETCH(QString, encoder);
+        QFETCH(int, rate);
+        QFETCH(int, used);
+        QCOMPARE(ZVMergeShape::supportedSampleRate(encoder, rate), used);
+    }
+};
+
+ZV_TEST_MAIN(tst_MergeShape)
+#include "tst_MergeShape.moc"

@@ -99,11 +99,11 @@ private slots:
         QCOMPARE(delegate.events().first(), "start");
 
         // A preview goes to the private folder for the set length; the target stays.
-        ZVSettings::setDefaultPreviewDuration(7);
+        ZVSettings::setDefaultPreviewDuration(12);
         const qint64 previewId = engine.compressVideo(
                 out.path(), 0, media, compressFormat("mp4", 0), true, &delegate);
         const QStringList preview = runner->commands.last();
-        QCOMPARE(preview.mid(4, 2), words("-t 7"));
+        QCOMPARE(preview.mid(4, 2), words("-t 12"));
         const QUrl previewUrl = *engine.compressVideoTasks[0].previewUrl;
         QCOMPARE(QFileInfo(previewUrl.toLocalFile()).absolutePath(),
                  QDir(AppTempFolder::path()).absolutePath());

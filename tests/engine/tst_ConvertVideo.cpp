@@ -196,8 +196,9 @@ private slots:
         QCOMPARE(streamsOf(target, "audio").first().toObject().value("codec_name"), "aac");
         QVERIFY(qAbs(zvtest::probeDuration(target) - 2) < 0.2);
 
-        // A preview of one second into the private folder; the target stays.
-        ZVSettings::setDefaultPreviewDuration(1);
+        // A preview of the shortest length (10 s) into the private folder: all of this 2-s
+        // source; the target stays.
+        ZVSettings::setDefaultPreviewDuration(10);
         delegate.clear();
         const qint64 previewId = m_engine->convertVideo(
                 m_out, 0, task.media, mp4(), true, ZVTaskType::ConvertVideo, &delegate);
@@ -207,9 +208,10 @@ private slots:
         QCOMPARE(m_engine->convertVideoTasks[0].targetUrl->toLocalFile(), target);
         const QString preview = m_engine->convertVideoTasks[0].previewUrl->toLocalFile();
         QCOMPARE(QFileInfo(preview).absolutePath(), QDir(AppTempFolder::path()).absolutePath());
-        QVERIFY(qAbs(zvtest::probeDuration(preview) - 1) < 0.2);
-        // Progress of a preview is measured against its own length.
-        QVERIFY(delegate.progressReports().last().progress > 0.8);
+        QVERIFY(qAbs(zvtest::probeDuration(preview) - 2) < 0.2);
+        // Progress of a preview is measured against its own length, not the source's.
+        const double progress = delegate.progressReports().last().progress;
+        QVERIFY2(progress > 0.1 && progress < 0.5, qPrintable(QString::number(progress)));
     }
 
     void mergePartTakesTheFirstPartsFrameAndAudio()

@@ -63,8 +63,9 @@ private slots:
                 << 0.f << false << 30 << 5000LL << 3.0 << 0.0 << 5.0 << 0.0;
         QTest::newRow("unknown duration of a preview")
                 << 0.f << true << 30 << 5000LL << 3.0 << 0.0 << 5.0 << 0.0;
-        QTest::newRow("preview length 0 divides nothing")
-                << 600.f << true << 0 << 5000LL << 3.0 << 0.0 << 5.0 << 0.0;
+        // A stored length of 0 reads as the shortest allowed, 10 s.
+        QTest::newRow("preview length 0 reads as 10")
+                << 600.f << true << 0 << 5000LL << 3.0 << 0.5 << 5.0 << 3.0;
         // 32-bit figures: 1/3 of 3 s is not exactly a third.
         QTest::newRow("single precision")
                 << 3.f << false << 30 << 1000LL << 1.0 << double(1.f / 3.f) << 1.0

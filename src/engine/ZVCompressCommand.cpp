@@ -60,7 +60,7 @@ std::optional<ZVJobPlan> ZVCompressCommand::plan(const ZVTaskLists &lists,
     ZVJobPlan plan;
     plan.list = ZVTaskType::CompressVideo;
     plan.isPreview = plan.previewSession = preview;
-    plan.output = preview ? ZVJobPlan::previewOutput(name)
+    plan.output = preview ? ZVJobPlan::previewOutput(name, lists, ZVTaskType::CompressVideo, index)
                           : ZVJobPlan::uniqueOutput(
                                   targetFolder, name, lists.compressVideoTasks, sourcePath);
     std::optional<qint64> previewSeconds;

@@ -107,7 +107,7 @@ std::optional<ZVJobPlan> ZVConvertVideoCommand::plan(const ZVTaskLists &lists,
             return std::nullopt;
         const QString name = outputName(media.title, format.videoFormat, "mp4");
         if (preview) {
-            plan.output = ZVJobPlan::previewOutput(name);
+            plan.output = ZVJobPlan::previewOutput(name, lists, ZVTaskType::ConvertVideo, index);
             plan.isPreview = true;
         } else {
             plan.output = ZVJobPlan::uniqueOutput(

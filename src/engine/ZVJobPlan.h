@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ZVTask.h"
+#include "model/ZVTaskLists.h"
 
 #include <QList>
 #include <QString>
@@ -32,6 +33,8 @@ struct ZVJobPlan
                              const QList<ZVTask> &tasks,
                              const QString &sourcePath);
 
-    // A preview clip's place in the private temporary folder.
-    static QUrl previewOutput(const QString &name);
+    // A preview clip's place in the private temporary folder, unique among the clips of the other
+    // tasks that preview (one still rendering has not written its file yet), then on disk.
+    static QUrl
+    previewOutput(const QString &name, const ZVTaskLists &lists, ZVTaskType list, qsizetype index);
 };

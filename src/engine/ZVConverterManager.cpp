@@ -242,6 +242,8 @@ qint64 ZVConverterManager::startPlannedJob(const std::optional<ZVJobPlan> &plan,
     }
     ZVTask &task = tasks(plan->list)[index];
     (plan->isPreview ? task.previewUrl : task.targetUrl) = plan->output;
+    // Only this file may go to the Trash after the run, not another one put in its place.
+    task.sourceIdentity = FileIdentity::of(task.originalUrl.toLocalFile());
     const QString taskId = task.id;
 
     Console::line(QStringLiteral("FFmpeg Command: "), plan->arguments.join(QLatin1Char(' ')));

@@ -538,7 +538,8 @@ void TaskViewController::handleFinish(qint64 sessionId)
                 FileDates::copyFileDates(source, task.targetUrl->toLocalFile());
             // Only a source whose output is really there and not empty goes to the Trash.
             if (ZVDefaults::readBool(m_traits.deleteOriginalSettingKey, false))
-                ZVOutputFiles::moveSourceToTrash(m_trash, task.originalUrl, task.targetUrl);
+                ZVOutputFiles::moveSourceToTrash(
+                        m_trash, task.originalUrl, task.targetUrl, task.sourceIdentity);
         }
         ComUtil::postLocalNotification(LocKey::text(m_traits.succeedNotificationKey),
                                        task.media.fullName);

@@ -68,6 +68,11 @@ std::optional<ZVJobPlan> ZVCompressCommand::plan(const ZVTaskLists &lists,
         previewSeconds = ZVSettings::defaultPreviewDuration();
     plan.arguments
             = arguments(sourcePath, media, format, previewSeconds, plan.output.toLocalFile());
+    // Every audio stream of the source is kept.
+    plan.expected = ZVJobPlan::expectedOutput(media,
+                                              media.video && media.video->hasVideoStream,
+                                              media.video && media.video->hasAudioStream,
+                                              previewSeconds);
     return plan;
 }
 

@@ -77,6 +77,7 @@ std::optional<ZVJobPlan> ZVConvertVideoCommand::plan(const ZVTaskLists &lists,
                                               sourcePath);
         plan.arguments
                 = audioExtractionArguments(sourcePath, media, format, plan.output.toLocalFile());
+        plan.expected = ZVJobPlan::expectedOutput(media, false, true, std::nullopt);
         return plan;
     }
 
@@ -117,6 +118,12 @@ std::optional<ZVJobPlan> ZVConvertVideoCommand::plan(const ZVTaskLists &lists,
     }
     job.outputPath = plan.output.toLocalFile();
     plan.arguments = videoArguments(job);
+    const std::optional<ZVVideo> &video = media.video;
+    plan.expected = ZVJobPlan::expectedOutput(media,
+                                              video && video->hasVideoStream,
+                                              video && video->hasAudioStream
+                                                      && audioTrackChoice(video) != 1,
+                                              job.previewSeconds);
     return plan;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ZVOutputCheck.h"
 #include "model/ZVTask.h"
 #include "model/ZVTaskLists.h"
 
@@ -19,6 +20,7 @@ struct ZVJobPlan
     QUrl output;
     bool isPreview = false;      // the output is the task's preview clip, not its target
     bool previewSession = false; // the session's progress is measured against the preview length
+    ZVExpectedOutput expected;   // what the output must hold; its path is the output's
 
     // An absolute file URL, so that an output can never be read as an option or a protocol.
     static QUrl fileIn(const QString &folder, const QString &name);
@@ -37,4 +39,11 @@ struct ZVJobPlan
     // tasks that preview (one still rendering has not written its file yet), then on disk.
     static QUrl
     previewOutput(const QString &name, const ZVTaskLists &lists, ZVTaskType list, qsizetype index);
+
+    // What a job on this media writes: its length (cut to the preview's), and a video stream and
+    // an audio stream where it takes them from a source that has them.
+    static ZVExpectedOutput expectedOutput(const ZVMedia &media,
+                                           bool video,
+                                           bool audio,
+                                           std::optional<qint64> previewSeconds);
 };

@@ -387,9 +387,8 @@ void TaskViewController::deleteTaskConfirmed(int response, const ZVTask &asked)
     removeTaskAt(*index);
     if (!stillRunning)
         return;
+    // Its partial output goes once its process has ended (the engine's session does that).
     m_convertManager->ffmpegRunner().cancel(now.ffmpegSessionId);
-    if (now.targetUrl)
-        QFile::remove(now.targetUrl->toLocalFile());
     didCancel(now.ffmpegSessionId);
 }
 

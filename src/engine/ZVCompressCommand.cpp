@@ -23,6 +23,19 @@ Family encoderFamily(const ZVMedia &media)
     return hevc ? Family::Hevc : Family::H264;
 }
 
+// Whether the video encoder that will run refuses odd sizes: the chosen H.264/HEVC encoders, or,
+// when none is chosen, the container's own default, which is libx264 for these containers.
+bool encoderNeedsEvenSize(const ZVMedia &media, const ZVTargetFormat &format)
+{
+    if (encoderFamily(media) != Family::Other)
+        return true;
+    static const QStringList h264ByDefault{QStringLiteral("mp4"),
+                                           QStringLiteral("mov"),
+                                           QStringLiteral("m4v"),
+                                           QStringLiteral("mkv")};
+    return h264ByDefault.contains(format.videoFormat.value_or(QString()).toLower());
+}
+
 QStringList words(const char *text)
 {
     return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -46,7 +59,7 @@ std::optional<ZVJobPlan> ZVCompressCommand::plan(const ZVTaskLists &lists,
     ZVJobPlan plan;
     plan.list = ZVTaskType::CompressVideo;
     plan.isPreview = plan.previewSession = preview;
-    plan.output = preview ? ZVJobPlan::previewOutput(name)
+    plan.output = preview ? ZVJobPlan::previewOutput(name, lists, ZVTaskType::CompressVideo, index)
                           : ZVJobPlan::uniqueOutput(
                                   targetFolder, name, lists.compressVideoTasks, sourcePath);
     std::optional<qint64> previewSeconds;
@@ -54,6 +67,11 @@ std::optional<ZVJobPlan> ZVCompressCommand::plan(const ZVTaskLists &lists,
         previewSeconds = ZVSettings::defaultPreviewDuration();
     plan.arguments
             = arguments(sourcePath, media, format, previewSeconds, plan.output.toLocalFile());
+    // Every audio stream of the source is kept.
+    plan.expected = ZVJobPlan::expectedOutput(media,
+                                              media.video && media.video->hasVideoStream,
+                                              media.video && media.video->hasAudioStream,
+                                              previewSeconds);
     return plan;
 }
 
@@ -117,7 +135,7 @@ QStringList ZVCompressCommand::streamOptions(const ZVMedia &media, const ZVTarge
     std::optional<QSizeF> size;
     if (format.videoResolution)
         size = parseResolution(*format.videoResolution);
-    if (size && encoderFamily(media) != Family::Other) {
+    if (size && encoderNeedsEvenSize(media, format)) {
         size = QSizeF(ZVStreamArguments::evenBelow(int(std::trunc(size->width()))),
                       ZVStreamArguments::evenBelow(int(std::trunc(size->height()))));
     }
@@ -126,7 +144,7 @@ QStringList ZVCompressCommand::streamOptions(const ZVMedia &media, const ZVTarge
         frameRate = framesPerSecond(*format.videoFrameRate);
     const std::optional<qint64> &bitRate = format.compressVideoBitRate;
 
-    return ZVStreamArguments::videoArguments(
+    QStringList args = ZVStreamArguments::videoArguments(
             media.video ? std::optional<QString>(media.video->encoder) : std::nullopt,
             std::nullopt,
             size ? size->width() : 0,
@@ -143,6 +161,9 @@ QStringList ZVCompressCommand::streamOptions(const ZVMedia &media, const ZVTarge
             0,
             true,
             false);
+    if (!size && media.video && encoderNeedsEvenSize(media, format))
+        args << QStringLiteral("-vf") << ZVStreamArguments::evenSizeFilter();
+    return args;
 }
 
 QStringList ZVCompressCommand::streamMap(const std::optional<ZVVideo> &video)

@@ -97,6 +97,7 @@ std::optional<ZVJobPlan> ZVConvertVideoCommand::plan(const ZVTaskLists &lists,
                                               sourcePath);
         plan.arguments
                 = audioExtractionArguments(sourcePath, media, format, plan.output.toLocalFile());
+        plan.expected = ZVJobPlan::expectedOutput(media, false, true, std::nullopt);
         return plan;
     }
 
@@ -123,7 +124,7 @@ std::optional<ZVJobPlan> ZVConvertVideoCommand::plan(const ZVTaskLists &lists,
             return std::nullopt;
         const QString name = outputName(media.title, format.videoFormat, "mp4");
         if (preview) {
-            plan.output = ZVJobPlan::previewOutput(name);
+            plan.output = ZVJobPlan::previewOutput(name, lists, ZVTaskType::ConvertVideo, index);
             plan.isPreview = true;
         } else {
             plan.output = ZVJobPlan::uniqueOutput(
@@ -133,6 +134,12 @@ std::optional<ZVJobPlan> ZVConvertVideoCommand::plan(const ZVTaskLists &lists,
     }
     job.outputPath = plan.output.toLocalFile();
     plan.arguments = videoArguments(job);
+    const std::optional<ZVVideo> &video = media.video;
+    plan.expected = ZVJobPlan::expectedOutput(media,
+                                              video && video->hasVideoStream,
+                                              video && video->hasAudioStream
+                                                      && audioTrackChoice(video) != 1,
+                                              job.previewSeconds);
     return plan;
 }
 

@@ -168,15 +168,22 @@ qint64 ZVConverterManager::startSession(const QStringList &arguments,
                                         bool preview,
                                         ZVConverterManagerDelegate *delegate,
                                         bool merge,
-                                        float durationSeconds)
+                                        float durationSeconds,
+                                        const ZVExpectedOutput &output)
 {
     return m_sessionReporter->startSession(
-            *m_runner, arguments, preview, delegate, merge, durationSeconds);
+            *m_runner, arguments, preview, delegate, merge, durationSeconds, output);
 }
 
 void ZVConverterManager::setSessionClock(std::function<double()> clock)
 {
     m_sessionReporter->setClock(std::move(clock));
+}
+
+void ZVConverterManager::setOutputVerifier(
+        std::function<std::optional<QString>(const ZVExpectedOutput &)> verifier)
+{
+    m_sessionReporter->setOutputVerifier(std::move(verifier));
 }
 
 // --- Jobs -----------------------------------------------------------------------------
@@ -234,11 +241,15 @@ qint64 ZVConverterManager::startPlannedJob(const std::optional<ZVJobPlan> &plan,
     }
     ZVTask &task = tasks(plan->list)[index];
     (plan->isPreview ? task.previewUrl : task.targetUrl) = plan->output;
+    // Only this file may go to the Trash after the run, not another one put in its place.
+    task.sourceIdentity = FileIdentity::of(task.originalUrl.toLocalFile());
     const QString taskId = task.id;
 
     Console::line(QStringLiteral("FFmpeg Command: "), plan->arguments.join(QLatin1Char(' ')));
-    const qint64 sessionId
-            = startSession(plan->arguments, plan->previewSession, delegate, false, durationSeconds);
+    ZVExpectedOutput expected = plan->expected;
+    expected.path = plan->output.toLocalFile();
+    const qint64 sessionId = startSession(
+            plan->arguments, plan->previewSession, delegate, false, durationSeconds, expected);
     // Found again by id: the delegate's start report may have changed the list.
     if (const std::optional<qsizetype> now = indexOfTask(plan->list, taskId))
         tasks(plan->list)[*now].ffmpegSessionId = sessionId;
@@ -265,8 +276,18 @@ void ZVConverterManager::mergeVideos(ZVConverterManagerDelegate *delegate)
     const QStringList arguments = ZVMergeJoin::arguments(list->toLocalFile(), target.toLocalFile());
     Console::line(QStringLiteral("FFmpeg Command: "), arguments.join(QLatin1Char(' ')));
     mergedTargetURL = target;
+    // The join holds every part's streams end to end.
+    ZVExpectedOutput expected;
+    expected.path = target.toLocalFile();
+    double total = 0;
+    for (const ZVTask &part : std::as_const(mergeVideoTasks)) {
+        const std::optional<ZVVideo> &video = part.media.video;
+        expected.video = expected.video || (video && video->hasVideoStream);
+        total = part.media.duration > 0 && total >= 0 ? total + part.media.duration : -1;
+    }
+    expected.durationSeconds = std::max(total, 0.0);
     // Kept so that quitting can stop the join and delete what it had begun to write.
-    mergeSessionId = startSession(arguments, false, delegate, true, 0);
+    mergeSessionId = startSession(arguments, false, delegate, true, 0, expected);
 }
 
 std::optional<QUrl> ZVConverterManager::writeMergeList(const QList<QUrl> &parts)

@@ -70,12 +70,15 @@ public:
 
     // --- Sessions ----------------------------------------------------------------------------
     // Starts an FFmpeg command line as a session that reports to the delegate; returns the
-    // session's id. durationSeconds is the source's duration (0 for a merge join).
+    // session's id. durationSeconds is the source's duration (0 for a merge join). A session that
+    // writes output.path succeeds only with a file that reads back as expected, and takes its
+    // file away again when it fails or is cancelled, if the name was free at its start.
     qint64 startSession(const QStringList &arguments,
                         bool preview,
                         ZVConverterManagerDelegate *delegate,
                         bool merge,
-                        float durationSeconds);
+                        float durationSeconds,
+                        const ZVExpectedOutput &output = {});
     // --- Convert video ---------------------------------------------------------------------------
     // Starts the job of the task at index of convertVideoTasks (or of mergeVideoTasks for a merge
     // part): names its output, writes it into the task, runs the command and writes the session
@@ -113,6 +116,9 @@ public:
 
     // The wall clock of the remaining-time estimate, in seconds since 1970; replaced by tests.
     void setSessionClock(std::function<double()> clock);
+    // Replaces the FFprobe read-back of finished outputs (tests whose runner writes no files).
+    void
+    setOutputVerifier(std::function<std::optional<QString>(const ZVExpectedOutput &)> verifier);
 
 private:
     // Writes the planned output into the task, runs the command and keeps its session id.

@@ -37,7 +37,34 @@ QUrl ZVJobPlan::uniqueOutput(const QString &folder,
             ZVOutputNaming::uniqueURLAmong(fileIn(folder, name), avoid));
 }
 
-QUrl ZVJobPlan::previewOutput(const QString &name)
+QUrl ZVJobPlan::previewOutput(const QString &name,
+                              const ZVTaskLists &lists,
+                              ZVTaskType list,
+                              qsizetype index)
 {
-    return ZVOutputNaming::uniqueURLOnDisk(fileIn(AppTempFolder::path(), name));
+    // Both previewing screens write into the same folder.
+    QList<std::optional<QUrl>> avoid;
+    for (const ZVTaskType type : {ZVTaskType::ConvertVideo, ZVTaskType::CompressVideo}) {
+        const QList<ZVTask> &tasks = lists.tasks(type);
+        for (qsizetype i = 0; i < tasks.size(); ++i) {
+            if (type != list || i != index)
+                avoid << tasks.at(i).previewUrl;
+        }
+    }
+    return ZVOutputNaming::uniqueURLOnDisk(
+            ZVOutputNaming::uniqueURLAmong(fileIn(AppTempFolder::path(), name), avoid));
+}
+
+ZVExpectedOutput ZVJobPlan::expectedOutput(const ZVMedia &media,
+                                           bool video,
+                                           bool audio,
+                                           std::optional<qint64> previewSeconds)
+{
+    ZVExpectedOutput expected;
+    expected.video = video;
+    expected.audio = audio;
+    expected.durationSeconds = media.duration > 0 ? double(media.duration) : 0;
+    if (previewSeconds && expected.durationSeconds > 0)
+        expected.durationSeconds = std::min(expected.durationSeconds, double(*previewSeconds));
+    return expected;
 }

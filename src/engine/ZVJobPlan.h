@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/ZVOutputCheck.h"
 #include "model/ZVTask.h"
+#include "model/ZVTaskLists.h"
 
 #include <QList>
 #include <QString>
@@ -18,6 +20,7 @@ struct ZVJobPlan
     QUrl output;
     bool isPreview = false;      // the output is the task's preview clip, not its target
     bool previewSession = false; // the session's progress is measured against the preview length
+    ZVExpectedOutput expected;   // what the output must hold; its path is the output's
 
     // An absolute file URL, so that an output can never be read as an option or a protocol.
     static QUrl fileIn(const QString &folder, const QString &name);
@@ -32,6 +35,15 @@ struct ZVJobPlan
                              const QList<ZVTask> &tasks,
                              const QString &sourcePath);
 
-    // A preview clip's place in the private temporary folder.
-    static QUrl previewOutput(const QString &name);
+    // A preview clip's place in the private temporary folder, unique among the clips of the other
+    // tasks that preview (one still rendering has not written its file yet), then on disk.
+    static QUrl
+    previewOutput(const QString &name, const ZVTaskLists &lists, ZVTaskType list, qsizetype index);
+
+    // What a job on this media writes: its length (cut to the preview's), and a video stream and
+    // an audio stream where it takes them from a source that has them.
+    static ZVExpectedOutput expectedOutput(const ZVMedia &media,
+                                           bool video,
+                                           bool audio,
+                                           std::optional<qint64> previewSeconds);
 };

@@ -6,7 +6,10 @@
 #include "platform/FFmpegRunner.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -24,20 +27,61 @@ struct SessionContext
     float baseSeconds = 0;
     double startSeconds = 0;
     ZVSessionReporter::Clock clock;
+    ZVExpectedOutput output;
+    // Nothing stood at the output's name when the session started: what is there now is ours.
+    bool ownsOutput = false;
+    std::atomic_bool writeFailed = false;
+    ZVSessionReporter::OutputVerifier verify;
     // Held while the session's first reports are made: a session that ends at once (a missing
     // program) must not reach the delegate before its start does.
     std::recursive_mutex startGate;
 };
 
+bool somethingAt(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// A success counts only for a file that was written whole and reads back as expected.
+FFmpegOutcome judged(const SessionContext &context, const FFmpegSessionResult &result)
+{
+    if (!result.isSuccess() || context.output.path.isEmpty())
+        return result.outcome;
+    if (context.writeFailed) {
+        Console::line(QStringLiteral("Output not written whole: "), context.output.path);
+        return FFmpegOutcome::Error;
+    }
+    if (const std::optional<QString> problem = context.verify(context.output)) {
+        Console::line(QStringLiteral("Output not usable: "),
+                      context.output.path + QStringLiteral(" (") + *problem + QLatin1Char(')'));
+        return FFmpegOutcome::Error;
+    }
+    return FFmpegOutcome::Success;
+}
+
+// Runs once the process has ended, so nothing can write the file again after it went.
+void removeOwnOutput(const SessionContext &context)
+{
+    const QString &path = context.output.path;
+    if (!context.ownsOutput || QFileInfo(path).isDir() || !somethingAt(path))
+        return;
+    if (!QFile::remove(path))
+        Console::line(QStringLiteral("Partial output not deleted: "), path);
+}
+
 void complete(const SessionContext &context, const FFmpegSessionResult &result)
 {
-    if (result.isCancel()) {
+    const FFmpegOutcome outcome = judged(context, result);
+    if (outcome != FFmpegOutcome::Success)
+        removeOwnOutput(context);
+    if (outcome == FFmpegOutcome::Cancelled) {
         // The cancelling row has already told its screen.
         Console::line(QStringLiteral("Convert Canceled"));
         return;
     }
     ZVConverterManagerDelegate *const delegate = context.delegate;
-    if (result.isSuccess()) {
+    if (outcome == FFmpegOutcome::Success) {
         Console::line(QStringLiteral("Convert Succeed"));
         if (delegate && context.merge)
             delegate->mergeDidFinish();
@@ -81,6 +125,11 @@ void ZVSessionReporter::setClock(Clock clock)
     m_clock = std::move(clock);
 }
 
+void ZVSessionReporter::setOutputVerifier(OutputVerifier verifier)
+{
+    m_verifier = std::move(verifier);
+}
+
 double ZVSessionReporter::systemClock()
 {
     return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
@@ -108,7 +157,8 @@ qint64 ZVSessionReporter::startSession(FFmpegRunner &runner,
                                        bool preview,
                                        ZVConverterManagerDelegate *delegate,
                                        bool merge,
-                                       float durationSeconds)
+                                       float durationSeconds,
+                                       const ZVExpectedOutput &output)
 {
     auto context = std::make_shared<SessionContext>();
     context->delegate = delegate;
@@ -120,6 +170,16 @@ qint64 ZVSessionReporter::startSession(FFmpegRunner &runner,
             = preview ? static_cast<float>(ZVSettings::defaultPreviewDuration()) : durationSeconds;
     context->clock = m_clock;
     context->startSeconds = m_clock();
+    context->output = output;
+    context->ownsOutput = !output.path.isEmpty() && !somethingAt(output.path);
+    if (m_verifier) {
+        context->verify = m_verifier;
+    } else {
+        FFmpegRunner *const prober = &runner; // outlives its sessions' callbacks
+        context->verify = [prober](const ZVExpectedOutput &expected) {
+            return ZVOutputCheck::problem(*prober, expected);
+        };
+    }
 
     const std::lock_guard startReports(context->startGate);
     FFmpegCallbacks callbacks;
@@ -127,9 +187,11 @@ qint64 ZVSessionReporter::startSession(FFmpegRunner &runner,
         const std::lock_guard afterStart(context->startGate);
         complete(*context, result);
     };
-    callbacks.log = [](const FFmpegLogEntry &entry) {
+    callbacks.log = [context](const FFmpegLogEntry &entry) {
         if (entry.level <= kErrorLogLevel)
             Console::line(entry.message);
+        if (ZVOutputCheck::isWriteFailure(entry.level, entry.message))
+            context->writeFailed = true;
     };
     callbacks.statistics = [context](const FFmpegStatistics &statistics) {
         const std::lock_guard afterStart(context->startGate);

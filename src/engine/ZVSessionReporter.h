@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/ZVOutputCheck.h"
+
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class FFmpegRunner;
 class ZVConverterManagerDelegate;
@@ -21,19 +24,26 @@ class ZVSessionReporter
 {
 public:
     using Clock = std::function<double()>; // seconds since 1970
+    // Why a written output cannot count as the result, or nothing when it can.
+    using OutputVerifier = std::function<std::optional<QString>(const ZVExpectedOutput &)>;
 
     ZVSessionReporter();
 
     // Tests drive the time seen by the remaining-time estimate.
     void setClock(Clock clock);
+    // Replaces the read-back of finished outputs (by default FFprobe through the session's runner).
+    void setOutputVerifier(OutputVerifier verifier);
 
-    // The runner's id of the new session, or -1 when the runner gave none.
+    // The runner's id of the new session, or -1 when the runner gave none. A session that writes
+    // output.path counts as a success only when the file reads back as expected; when it fails or
+    // is cancelled, the file goes once the process has ended, if the name was free at the start.
     qint64 startSession(FFmpegRunner &runner,
                         const QStringList &arguments,
                         bool preview,
                         ZVConverterManagerDelegate *delegate,
                         bool merge,
-                        float durationSeconds);
+                        float durationSeconds,
+                        const ZVExpectedOutput &output = {});
 
     // Progress of a session of durationSeconds (0: unknown) measured against baseSeconds (the
     // duration, or the preview length for a preview), elapsedSeconds after its start.
@@ -44,4 +54,5 @@ public:
 
 private:
     Clock m_clock;
+    OutputVerifier m_verifier;
 };

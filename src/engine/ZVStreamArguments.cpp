@@ -65,12 +65,20 @@ int ZVStreamArguments::evenBelow(int value)
 bool ZVStreamArguments::needsEvenSize(const QString &encoder)
 {
     // The hardware encoder names become libx264/libx265 on this platform, and all of them are
-    // given yuv420p, which has no odd sizes.
+    // given yuv420p, which has no odd sizes; wmv2 wants an even width.
     static const QSet<QString> even{QStringLiteral("libx264"),
                                     QStringLiteral("libx265"),
                                     QStringLiteral("h264_videotoolbox"),
-                                    QStringLiteral("hevc_videotoolbox")};
+                                    QStringLiteral("hevc_videotoolbox"),
+                                    QStringLiteral("wmv2")};
     return even.contains(encoder);
+}
+
+QString ZVStreamArguments::evenSizeFilter()
+{
+    // Cropping keeps every other pixel as it was, and the one lost column or row hardly moves
+    // the aspect; the expression needs no size, so it holds for turned pictures too.
+    return QStringLiteral("crop=trunc(iw/2)*2:trunc(ih/2)*2");
 }
 
 std::optional<QString> ZVStreamArguments::colorSpaceOption(const QString &probedName)
@@ -194,7 +202,9 @@ QStringList ZVStreamArguments::videoArguments(const std::optional<QString> &sour
         }
     }
 
-    if (!frameSizeAbsent) {
+    if (frameSizeAbsent && !streamOptionsOnly && videoEncoder && needsEvenSize(*videoEncoder)) {
+        args << QStringLiteral("-vf") << evenSizeFilter();
+    } else if (!frameSizeAbsent) {
         int width = cutToInt(frameWidth);
         int height = cutToInt(frameHeight);
         if (videoEncoder && needsEvenSize(*videoEncoder)) {

@@ -51,8 +51,10 @@ public:
     static std::optional<QString> colorPrimariesOption(const QString &probedName);
     static std::optional<QString> colorTransferOption(const QString &probedName);
 
-    // libx264/libx265 refuse odd picture sizes with 4:2:0 video.
+    // Encoders that refuse odd picture sizes: libx264/libx265 with 4:2:0 video, wmv2.
     static bool needsEvenSize(const QString &encoder);
+    // Crops an odd side by one pixel, so a picture of unknown size reaches such an encoder even.
+    static QString evenSizeFilter();
     // The even number at or below value, at least 2; 0 and below stay as they are.
     static int evenBelow(int value);
     // Encoders (or probed codec names) whose rate control needs -maxrate beside -bufsize.

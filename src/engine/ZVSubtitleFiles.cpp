@@ -10,6 +10,8 @@
 #include <QStringDecoder>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 bool isWideUnicode(const QString &name)
@@ -52,6 +54,40 @@ bool recodeToUtf8(const QString &path, QStringConverter::Encoding from)
         return false;
     out.write(text.toUtf8());
     return out.commit();
+}
+
+bool isAscii(const QByteArray &bytes)
+{
+    return std::all_of(bytes.cbegin(), bytes.cend(), [](char byte) {
+        return static_cast<unsigned char>(byte) < 0x80;
+    });
+}
+
+// The charset the filter reads a copy detected as UTF-8 or ASCII with. Detection sees a sample,
+// and FFmpeg gives up on the first byte it cannot decode: a copy with other bytes further on is
+// read as UTF-8, and one that is not valid UTF-8 is rewritten with what cannot be decoded
+// replaced, so a few bad bytes cost a character each and not the whole job.
+QString readableAsUtf8(const QString &copy, const QString &charset)
+{
+    QFile in(copy);
+    if (!in.open(QIODevice::ReadOnly) || in.size() > ZVSubtitleFiles::maxRecodeBytes)
+        return charset;
+    const QByteArray bytes = in.readAll();
+    in.close();
+    if (isAscii(bytes))
+        return charset;
+    const QString utf8 = QStringLiteral("UTF-8");
+    QStringDecoder decoder(QStringConverter::Utf8);
+    const QString text = decoder.decode(bytes);
+    if (!decoder.hasError())
+        return utf8;
+    QSaveFile out(copy);
+    if (out.open(QIODevice::WriteOnly)) {
+        out.write(text.toUtf8());
+        if (out.commit())
+            return utf8;
+    }
+    return charset;
 }
 
 QString privateCopyPath(const QString &source)
@@ -166,5 +202,9 @@ ZVPreparedSubtitle ZVSubtitleFiles::prepareExternalSubtitle(const QString &path)
         return prepared;
     }
     prepared.charset = filterCharset(detected);
+    if (copied && prepared.charset
+        && (*prepared.charset == QLatin1String("UTF-8")
+            || *prepared.charset == QLatin1String("ASCII")))
+        prepared.charset = readableAsUtf8(copy, *prepared.charset);
     return prepared;
 }

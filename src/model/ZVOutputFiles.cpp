@@ -9,7 +9,8 @@
 
 bool ZVOutputFiles::moveSourceToTrash(const Trash &trash,
                                       const QUrl &source,
-                                      const std::optional<QUrl> &output)
+                                      const std::optional<QUrl> &output,
+                                      const std::optional<FileIdentity> &sourceAtStart)
 {
     const QString sourcePath = source.toLocalFile();
     const QFileInfo written(output ? output->toLocalFile() : QString());
@@ -19,6 +20,11 @@ bool ZVOutputFiles::moveSourceToTrash(const Trash &trash,
     }
     if (written.canonicalFilePath() == QFileInfo(sourcePath).canonicalFilePath()) {
         Console::line(QStringLiteral("Source kept, it is the output: "), sourcePath);
+        return false;
+    }
+    // The user may have replaced or rewritten the file while it was converted.
+    if (!sourceAtStart || FileIdentity::of(sourcePath) != sourceAtStart) {
+        Console::line(QStringLiteral("Source kept, not the file that was converted: "), sourcePath);
         return false;
     }
     return trash.moveToTrash(sourcePath).has_value();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileIdentity.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -13,9 +15,12 @@ class ZVOutputFiles
 {
 public:
     // Moves the source of a finished job to the Trash, but only when its output exists and is not
-    // empty; true only when the source really went there.
-    static bool
-    moveSourceToTrash(const Trash &trash, const QUrl &source, const std::optional<QUrl> &output);
+    // empty and the file at the source's path is still the one the job started from; true only
+    // when the source really went there.
+    static bool moveSourceToTrash(const Trash &trash,
+                                  const QUrl &source,
+                                  const std::optional<QUrl> &output,
+                                  const std::optional<FileIdentity> &sourceAtStart);
 
     // Removes everything inside the application's private temporary folder; never the shared
     // system one. Items that cannot be removed are skipped.

@@ -3,6 +3,7 @@
 #include "model/ZVEncodingChoices.h"
 #include "model/ZVMedia.h"
 #include "model/ZVTargetFormat.h"
+#include "platform/FileIdentity.h"
 
 #include <QJsonObject>
 #include <QMetaType>
@@ -49,6 +50,7 @@ struct ZVTask
     std::optional<qint64> taskCellIndex; // the row index recorded when the row started it
     qint64 maxBitRate = 0;               // bounds of the compress editor's slider, bits per second
     qint64 minBitRate = 0;
+    std::optional<FileIdentity> sourceIdentity; // the source as it was when the last run started
 
     ZVTask() = default;
     // Probes the file (blocking: call it off the main thread) and gives the task the default

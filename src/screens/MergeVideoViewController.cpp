@@ -40,11 +40,6 @@ void waitUntilEnded(const FFmpegRunner &runner, const QList<qint64> &sessionIds)
     Console::line(QStringLiteral("Merge sessions still running after cancel"));
 }
 
-void removeFile(const std::optional<QUrl> &url)
-{
-    if (url && url->isLocalFile() && QFileInfo(url->toLocalFile()).isFile())
-        QFile::remove(url->toLocalFile());
-}
 } // namespace
 
 TaskScreenTraits MergeVideoViewController::mergeVideoTraits()
@@ -244,16 +239,12 @@ void MergeVideoViewController::cancelMerge()
         runner.cancel(sessionId);
     waitUntilEnded(runner, sessions);
 
-    for (qsizetype index = 0; index < tasks().size(); ++index) {
-        ZVTask &task = tasks()[index];
-        if (task.ffmpegSessionId != -1)
-            removeFile(task.targetUrl);
+    // Each ended session has taken its own partial output away.
+    for (ZVTask &task : tasks())
         task.status = ZVTaskStatus::Ready;
-    }
     m_merging = false;
     for (qsizetype index = 0; index < tasks().size(); ++index)
         updateTaskRow(index, ZVTaskStatus::Ready);
-    removeFile(engine.mergedTargetURL);
     resetMergeState();
 }
 
@@ -346,7 +337,6 @@ void MergeVideoViewController::finishFailedMerge()
     ComUtil::trackEvent(QStringLiteral("Merge_Video_Result"),
                         {{QStringLiteral("action"), QStringLiteral("failed")}});
     ComUtil::trackEvent(QStringLiteral("Merge_Video_Failed"));
-    removeFile(convertManager().mergedTargetURL);
     endMerge();
 }
 

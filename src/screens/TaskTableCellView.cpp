@@ -438,10 +438,9 @@ void TaskTableCellView::cancelConvertTask()
     if (!current || current->ffmpegSessionId == -1)
         return;
     const qint64 sessionId = current->ffmpegSessionId;
-    const std::optional<QUrl> output = current->targetUrl;
+    // The engine deletes the partial output once the process has ended; deleted now, the file
+    // could be written again before FFmpeg stops.
     m_convertManager->ffmpegRunner().cancel(sessionId);
-    if (output)
-        QFile::remove(output->toLocalFile());
     if (m_converterDelegate)
         m_converterDelegate->didCancel(sessionId);
 }

@@ -466,9 +466,8 @@ void TaskViewController::deleteTaskConfirmed(int response, const ZVTask &asked)
     removeTaskAt(*index);
     if (!stillRunning)
         return;
+    // Its partial output goes once its process has ended (the engine's session does that).
     m_convertManager->ffmpegRunner().cancel(now.ffmpegSessionId);
-    if (now.targetUrl)
-        QFile::remove(now.targetUrl->toLocalFile());
     didCancel(now.ffmpegSessionId);
 }
 
@@ -623,7 +622,8 @@ void TaskViewController::handleFinish(qint64 sessionId)
                 FileDates::copyFileDates(source, task.targetUrl->toLocalFile());
             // Only a source whose output is really there and not empty goes to the Trash.
             if (ZVDefaults::readBool(m_traits.deleteOriginalSettingKey, false))
-                ZVOutputFiles::moveSourceToTrash(m_trash, task.originalUrl, task.targetUrl);
+                ZVOutputFiles::moveSourceToTrash(
+                        m_trash, task.originalUrl, task.targetUrl, task.sourceIdentity);
         }
         ComUtil::postLocalNotification(LocKey::text(m_traits.succeedNotificationKey),
                                        task.media.fullName);

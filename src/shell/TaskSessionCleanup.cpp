@@ -79,7 +79,6 @@ void TaskSessionCleanup::cancelTasks(ZVConverterManager &manager, const QList<ZV
         runner.cancel(task.ffmpegSessionId);
         cancelled.insert(task.ffmpegSessionId);
     }
-    // A process must be gone before its file goes, or it would go on writing a new one.
     if (!waitForSessionsToEnd(runner, cancelled, kShutdownTimeoutMs))
         Console::line(QStringLiteral("FFmpeg sessions still running after cancel"));
     for (const ZVTask &listed : tasks) {
@@ -91,7 +90,7 @@ void TaskSessionCleanup::cancelTasks(ZVConverterManager &manager, const QList<ZV
         ZVTask &task = manager.tasks(listed.type)[*index];
         if (task.ffmpegSessionId != listed.ffmpegSessionId || task.status != ZVTaskStatus::Running)
             continue;
-        deletePartialOutput(task.targetUrl);
+        // The ended session took its own partial output away.
         task.status = ZVTaskStatus::Ready;
         task.ffmpegSessionId = -1;
     }

@@ -1,13 +1,16 @@
 #include "support/MediaFixtures.h"
+#include "support/SessionRecorder.h"
 #include "support/TestMain.h"
 
 #include "engine/ZVConverterManager.h"
 #include "engine/ZVStreamArguments.h"
 #include "model/ZVEncodingChoices.h"
 
+#include <QDir>
 #include <QHash>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtConcurrent>
 
@@ -27,6 +30,8 @@ private slots:
     void presetsAreComplete();
     void everyPresetEncodes_data();
     void everyPresetEncodes();
+    void oddSizedSourceKeepsItsSizeWithEveryEncoder_data();
+    void oddSizedSourceKeepsItsSizeWithEveryEncoder();
 
 private:
     struct Tab
@@ -40,6 +45,7 @@ private:
     void forEachPreset(const std::function<void(const Tab &, const ZVTargetFormat &)> &check) const;
 
     ZVConverterManager *m_engine = nullptr;
+    QTemporaryDir m_oddClip;
     // Encoder name -> the codec it writes, as `ffmpeg -encoders` lists them.
     QHash<QString, QString> m_encoderCodecs;
     // The encode sources, made once: a few frames prove a preset as well as a long clip.
@@ -508,6 +514,69 @@ void tst_Catalogue::everyPresetEncodes()
                                 .arg(failures.size())
                                 .arg(jobs.size())
                         + failures.join(QLatin1Char('\n'))));
+}
+
+void tst_Catalogue::oddSizedSourceKeepsItsSizeWithEveryEncoder_data()
+{
+    // Every preset that keeps the source's size with the encoder it starts with, and each other
+    // encoder such presets offer once.
+    QTest::addColumn<ZVTargetFormat>("format");
+    QSet<QString> covered;
+    QList<std::pair<ZVTargetFormat, QString>> others;
+    const auto add = [&](ZVTargetFormat format, const QString &encoder) {
+        covered.insert(encoder);
+        format.videoSelectedRealEncoder = encoder;
+        QTest::newRow(qPrintable(format.presetKey() + QLatin1Char(' ') + encoder)) << format;
+    };
+    forEachPreset([&](const Tab &, const ZVTargetFormat &preset) {
+        if (!isVideoSide(preset) || preset.videoResolution.value_or(QString()) != QString())
+            return;
+        const QStringList encoders = encoderList(preset.videoRealEncoder);
+        for (qsizetype i = 1; i < encoders.size(); ++i)
+            others.append({preset, encoders[i]});
+        if (!encoders.isEmpty())
+            add(preset, encoders.first());
+    });
+    for (const auto &[preset, encoder] : std::as_const(others)) {
+        if (!covered.contains(encoder))
+            add(preset, encoder);
+    }
+}
+
+void tst_Catalogue::oddSizedSourceKeepsItsSizeWithEveryEncoder()
+{
+    // Clips scaled to 16:9 often come out with an odd side (720x405); the presets that keep the
+    // source's size must still convert them, through the engine as a task does.
+    QFETCH(ZVTargetFormat, format);
+    QVERIFY(m_oddClip.isValid());
+    const QString clip = m_oddClip.filePath(QStringLiteral("odd.mkv"));
+    if (!QFileInfo::exists(clip)) {
+        QVERIFY(!zvtest::makeVideo(clip,
+                                   0.2,
+                                   {161, 121},
+                                   {QStringLiteral("-c:v"),
+                                    QStringLiteral("ffv1"),
+                                    QStringLiteral("-pix_fmt"),
+                                    QStringLiteral("yuv420p")})
+                         .isEmpty());
+    }
+    const ZVTask task(QUrl::fromLocalFile(clip), ZVTaskType::ConvertVideo, *m_engine);
+    QVERIFY(task.media.video);
+    QTemporaryDir out;
+    m_engine->convertVideoTasks = {task};
+    zvtest::SessionRecorder delegate;
+    const qint64 id = m_engine->convertVideo(
+            out.path(), 0, task.media, format, false, ZVTaskType::ConvertVideo, &delegate);
+    QVERIFY(m_engine->ffmpegRunner().waitUntilIdle(120000));
+    QCOMPARE(delegate.events().last(), QStringLiteral("finish %1").arg(id));
+
+    // One pixel off each odd side where the encoder needs even ones; the size kept otherwise.
+    const QString output = m_engine->convertVideoTasks[0].targetUrl->toLocalFile();
+    const QJsonObject video = firstStream(zvtest::probe(output), QStringLiteral("video"));
+    const bool even = ZVStreamArguments::needsEvenSize(*format.videoSelectedRealEncoder);
+    QCOMPARE(QSize(video.value(QStringLiteral("width")).toInt(),
+                   video.value(QStringLiteral("height")).toInt()),
+             even ? QSize(160, 120) : QSize(161, 121));
 }
 
 ZV_TEST_MAIN(tst_Catalogue)

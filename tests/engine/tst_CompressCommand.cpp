@@ -239,10 +239,12 @@ private slots:
                                                << "/in/a.webm"
                                                << "853x481"
                                                << "-s 853*481 -r 24 -b:v 2500.0k -bufsize 2500.0k";
-        QTest::newRow("source size: no -s") << "h264"
-                                            << "/in/a.mp4"
-                                            << ""
-                                            << "-r 24 -b:v 2500.0k -bufsize 2500.0k";
+        // The source's own size, brought to even sides for libx264, which may not take odd ones.
+        QTest::newRow("source size: no -s")
+                << "h264"
+                << "/in/a.mp4"
+                << ""
+                << "-r 24 -b:v 2500.0k -bufsize 2500.0k -vf crop=trunc(iw/2)*2:trunc(ih/2)*2";
         QTest::newRow("WMV gets a maximum rate")
                 << "wmv3"
                 << "/in/a.wmv"

@@ -148,6 +148,65 @@ private slots:
         }
     }
 
+    void oddSizedSourceComesOutEven_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("encode");
+        QTest::addColumn<qint64>("mode");
+        QTest::addColumn<QSize>("size");
+
+        // 4:4:4 sources may have odd sides; their compressions are 4:2:0, which may not.
+        const QStringList h264{"-c:v", "libx264", "-pix_fmt", "yuv444p", "-c:a", "aac"};
+        QTest::newRow("H.264, mode 0") << "odd zero.mp4" << h264 << qint64(0) << QSize(160, 120);
+        QTest::newRow("H.264, mode 1") << "odd one.mp4" << h264 << qint64(1) << QSize(160, 120);
+        QTest::newRow("HEVC, mode 1") << "odd.mkv"
+                                      << QStringList{"-c:v",
+                                                     "libx265",
+                                                     "-pix_fmt",
+                                                     "yuv444p",
+                                                     "-x265-params",
+                                                     "log-level=error"}
+                                      << qint64(1) << QSize(160, 120);
+        // No encoder is named: MP4 writes H.264 by default, WebM VP9, which takes odd sides.
+        QTest::newRow("MPEG-4 in MP4")
+                << "odd mpeg4.mp4" << QStringList{"-c:v", "mpeg4"} << qint64(0) << QSize(160, 120);
+        QTest::newRow("VP9 in WebM")
+                << "odd.webm" << QStringList{"-c:v", "libvpx-vp9"} << qint64(0) << QSize(161, 121);
+    }
+
+    void oddSizedSourceComesOutEven()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, encode);
+        QFETCH(qint64, mode);
+        QFETCH(QSize, size);
+
+        const QString source = zvtest::makeVideo(m_dir.filePath(name), 0.4, {161, 121}, encode);
+        QVERIFY(!source.isEmpty());
+        ZVConverterManager engine(ZVConverterManager::defaultCatalogPath());
+        auto runner = std::make_shared<ProcessFFmpegRunner>();
+        engine.setFFmpegRunner(runner);
+        engine.compressVideoTasks
+                = {ZVTask(QUrl::fromLocalFile(source), ZVTaskType::CompressVideo, engine)};
+        ZVTargetFormat format = engine.compressVideoTasks[0].format;
+        format.videoResolution = QString(); // the source's own size
+        format.compressMode = mode;
+
+        const QString out = m_dir.filePath("out " + name);
+        QDir().mkpath(out);
+        SessionRecorder delegate;
+        for (const bool preview : {false, true}) {
+            const qint64 id = engine.compressVideo(
+                    out, 0, engine.compressVideoTasks[0].media, format, preview, &delegate);
+            QVERIFY(runner->waitUntilIdle(120000));
+            QCOMPARE(delegate.events().last(), QStringLiteral("finish %1").arg(id));
+            const ZVTask &task = engine.compressVideoTasks[0];
+            const QString output = (preview ? task.previewUrl : task.targetUrl)->toLocalFile();
+            const QJsonObject video = firstStream(zvtest::probe(output), "video");
+            QCOMPARE(QSize(video.value("width").toInt(), video.value("height").toInt()), size);
+        }
+    }
+
 private:
     QTemporaryDir m_dir;
 };

@@ -143,6 +143,46 @@ private slots:
         QCOMPARE(m_engine->convertVideoTasks[0].targetUrl, QUrl::fromLocalFile(folder + "/a.mp4"));
     }
 
+    void previewNamesDifferAmongTasks()
+    {
+        // Clips of both previewing screens share one folder, and a clip still being rendered is
+        // not on disk yet: a.mov and a.mkv must not both preview into a.mp4.
+        auto driven = std::make_shared<DrivenRunner>();
+        m_engine->setFFmpegRunner(driven);
+        const QString title = QUuid::createUuid().toString(QUuid::Id128);
+        m_engine->convertVideoTasks
+                = {plainTask("/in/" + title + ".mov"), plainTask("/in/" + title + ".mkv")};
+        m_engine->compressVideoTasks = {plainTask("/in/" + title + ".mp4")};
+        m_engine->compressVideoTasks[0].type = ZVTaskType::CompressVideo;
+        ZVTargetFormat compress;
+        compress.videoFormat = "mp4";
+
+        for (int i = 0; i < 2; ++i)
+            m_engine->convertVideo(QString(),
+                                   i,
+                                   m_engine->convertVideoTasks[i].media,
+                                   mp4(),
+                                   true,
+                                   ZVTaskType::ConvertVideo,
+                                   nullptr);
+        m_engine->compressVideo(
+                QString(), 0, m_engine->compressVideoTasks[0].media, compress, true, nullptr);
+        const auto clipName = [](const ZVTask &task) { return task.previewUrl->fileName(); };
+        QCOMPARE(clipName(m_engine->convertVideoTasks[0]), title + ".mp4");
+        QCOMPARE(clipName(m_engine->convertVideoTasks[1]), title + "(1).mp4");
+        QCOMPARE(clipName(m_engine->compressVideoTasks[0]), title + "(2).mp4");
+
+        // A task's own earlier clip does not push its next one to another name.
+        m_engine->convertVideo(QString(),
+                               0,
+                               m_engine->convertVideoTasks[0].media,
+                               mp4(),
+                               true,
+                               ZVTaskType::ConvertVideo,
+                               nullptr);
+        QCOMPARE(clipName(m_engine->convertVideoTasks[0]), title + ".mp4");
+    }
+
     void unfinishedTasksSkipsDoneAndSameSource()
     {
         const QList<ZVTask> tasks{plainTask("/in/x.mov", ZVTaskStatus::Running),

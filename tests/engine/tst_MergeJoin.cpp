@@ -146,6 +146,8 @@ private slots:
         m_engine->mergeConvertedVideoURLList
                 = {QUrl::fromLocalFile("/tmp/p1.mov"), QUrl::fromLocalFile("/tmp/p2.mp4")};
         m_engine->mergeVideoTasks = {titled("Holiday"), titled("Other")};
+        // The driven join writes nothing: its success is taken as it comes.
+        m_engine->setOutputVerifier([](const ZVExpectedOutput &) { return std::nullopt; });
 
         ConsoleCapture console;
         SessionRecorder delegate;

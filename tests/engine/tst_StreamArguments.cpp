@@ -90,6 +90,8 @@ QStringList words(const QString &text)
 Q_DECLARE_METATYPE(VideoInput)
 Q_DECLARE_METATYPE(std::optional<ZVAudioMode>)
 
+const QString kEven = QStringLiteral(" -vf crop=trunc(iw/2)*2:trunc(ih/2)*2");
+
 class tst_StreamArguments : public QObject
 {
     Q_OBJECT
@@ -112,8 +114,10 @@ private slots:
             QTest::newRow("hevc hardware, default colour space")
                     << in
                     << "-map 0:v:0 -c:v hevc_videotoolbox -tag:v hvc1 -profile:v main -allow_sw 1 "
-                       "-pix_fmt yuv420p -colorspace bt709 -color_primaries bt709 -b:v 3000.0k "
-                       "-bufsize 3000.0k";
+                       "-pix_fmt yuv420p -colorspace bt709 -color_primaries bt709"
+                               + kEven
+                               + " -b:v 3000.0k "
+                                 "-bufsize 3000.0k";
         }
         {
             VideoInput in = VideoInput().size(640, 480).bps(1000000);
@@ -140,8 +144,9 @@ private slots:
                     << in << "-b:v 1000.0k -bufsize 1000.0k -maxrate 2000.0k";
         }
         QTest::newRow("wmv2 encoder") << VideoInput().with("wmv2").known(true).bps(500000)
-                                      << "-map 0:v:0 -c:v wmv2 -b:v 500.0k -bufsize 500.0k "
-                                         "-maxrate 1000.0k";
+                                      << "-map 0:v:0 -c:v wmv2" + kEven
+                                                 + " -b:v 500.0k -bufsize 500.0k "
+                                                   "-maxrate 1000.0k";
         {
             VideoInput in = VideoInput().with("h264_videotoolbox").known(true);
             in.space = "smpte170m";
@@ -149,14 +154,18 @@ private slots:
             QTest::newRow("h264 hardware with space and transfer")
                     << in
                     << "-map 0:v:0 -c:v h264_videotoolbox -profile:v main -coder cabac -allow_sw 1 "
-                       "-pix_fmt yuv420p -colorspace smpte170m -color_trc bt709";
+                       "-pix_fmt yuv420p -colorspace smpte170m -color_trc bt709"
+                               + kEven;
             in.encoder = "libx265";
             QTest::newRow("libx265 with colour")
                     << in
                     << "-map 0:v:0 -c:v libx265 -tag:v hvc1 -pix_fmt yuv420p -colorspace smpte170m "
-                       "-color_trc bt709";
+                       "-color_trc bt709"
+                               + kEven;
             in.encoder = "libx264";
-            QTest::newRow("libx264 gets no colour options") << in << "-map 0:v:0 -c:v libx264";
+            // Without a size, the picture is brought to even sides for the encoders that need it.
+            QTest::newRow("libx264 gets no colour options")
+                    << in << "-map 0:v:0 -c:v libx264" + kEven;
             in.encoder = "H264_videotoolbox";
             QTest::newRow("encoder names compared exactly")
                     << in << "-map 0:v:0 -c:v H264_videotoolbox";
@@ -194,8 +203,8 @@ private slots:
                 << VideoInput().known(true).bps(999) << "-map 0:v:0 -b:v 0.0k -bufsize 0.0k";
         QTest::newRow("large bit rate, no grouping")
                 << VideoInput().with("libx265").known(true).bps(16777215000)
-                << "-map 0:v:0 -c:v libx265 -tag:v hvc1 -pix_fmt yuv420p -colorspace bt709 "
-                   "-b:v 16777215.0k -bufsize 67108860.0k";
+                << "-map 0:v:0 -c:v libx265 -tag:v hvc1 -pix_fmt yuv420p -colorspace bt709" + kEven
+                           + " -b:v 16777215.0k -bufsize 67108860.0k";
     }
     void videoArguments()
     {
@@ -245,7 +254,7 @@ private slots:
         in.primaries = primaries;
         in.transfer = transfer;
         QCOMPARE(in.build(),
-                 words("-map 0:v:0 -c:v libx265 -tag:v hvc1 -pix_fmt yuv420p " + expected));
+                 words("-map 0:v:0 -c:v libx265 -tag:v hvc1 -pix_fmt yuv420p " + expected + kEven));
     }
 
     // The colour options and the even size must be accepted by the real encoder.

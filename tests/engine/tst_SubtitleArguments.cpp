@@ -5,6 +5,7 @@
 #include "engine/ZVSubtitleArguments.h"
 #include "engine/ZVSubtitleFiles.h"
 #include "platform/AppTempFolder.h"
+#include "platform/CharsetDetector.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -20,6 +21,16 @@ QStringList words(const QString &text)
 
 const QByteArray kSrtUtf8 = "1\n00:00:00,000 --> 00:00:01,000\n"
                             "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 WWWW\n\n";
+
+// Subtitle events far past the first seconds, more than the charset detection reads.
+QByteArray asciiFiller()
+{
+    QByteArray text;
+    for (int n = 1; text.size() <= CharsetDetector::sampleBytes; ++n)
+        text += QByteArray::number(n) + "\n00:10:00,000 --> 00:10:01,000\nLine number "
+                + QByteArray::number(n) + " of the filler\n\n";
+    return text;
+}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -306,6 +317,14 @@ private slots:
         QTest::newRow("euc-kr") << recoded(korean, "EUC-KR") << is("CP949") << QByteArray();
         QTest::newRow("ascii") << QByteArray("1\n00:00:00,000 --> 00:00:01,000\nHello there.\n")
                                << is("ASCII") << QByteArray();
+        // A few bytes that UTF-8 cannot decode become replacement characters in the copy.
+        QByteArray damaged = cyrillic.toUtf8();
+        damaged.insert(damaged.indexOf("\n\n2"), "\xFF\xC3");
+        QTest::newRow("utf-8 with undecodable bytes")
+                << damaged << is("UTF-8") << QString::fromUtf8(damaged).toUtf8();
+        // Detection reads only a sample: text past it is read as UTF-8, not as the sample's ASCII.
+        const QByteArray longAscii = asciiFiller() + "Caf\xC3\xA9\n";
+        QTest::newRow("ascii sample, utf-8 further on") << longAscii << is("UTF-8") << QByteArray();
         QTest::newRow("empty") << QByteArray() << std::optional<QString>() << QByteArray();
     }
     void prepareExternalSubtitle()
@@ -408,18 +427,31 @@ private slots:
         QVERIFY(brightPixels(output) > 5);
     }
 
-    // A legacy-encoded file chosen by the user goes through the copy, the detection and charenc.
-    void burnsDetectedCharset()
+    // A file chosen by the user goes through the copy, the detection and charenc, and burns in.
+    void burnsChosenFile_data()
     {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("charenc");
+        QTest::newRow("legacy charset")
+                << recoded(QString::fromUtf8(kSrtUtf8), "WINDOWS-1251") << "Windows-1251";
+        // ASCII where the detection looks; an accent and a byte UTF-8 cannot decode at the end.
+        QTest::newRow("undecodable bytes past the sample")
+                << asciiFiller() + "9999\n00:00:00,000 --> 00:00:01,000\nCaf\xC3\xA9 \xFF here\n"
+                << "UTF-8";
+    }
+    void burnsChosenFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, charenc);
         QTemporaryDir dir;
-        const QString srt = dir.filePath("ru.srt");
-        ZV_STEP(writeFile(srt, recoded(QString::fromUtf8(kSrtUtf8), "WINDOWS-1251")));
+        const QString srt = dir.filePath("chosen.srt");
+        ZV_STEP(writeFile(srt, bytes));
         ZVSubtitleChoice choice;
         choice.externalSubs = {{false, srt}};
         choice.selectedSubtitleTrack = 2;
         const QStringList subtitle = ZVSubtitleArguments::subtitleOptions(choice, {}, "srt");
         QCOMPARE(subtitle.size(), 2);
-        QVERIFY(subtitle[1].endsWith(":charenc=Windows-1251"));
+        QVERIFY(subtitle[1].endsWith(":charenc=" + charenc));
 
         const QString output = dir.filePath("out.mkv");
         const auto result

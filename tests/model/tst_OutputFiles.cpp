@@ -2,6 +2,7 @@
 
 #include "model/ZVOutputFiles.h"
 #include "platform/AppTempFolder.h"
+#include "platform/FileDates.h"
 #include "platform/Trash.h"
 
 #include <QDir>
@@ -29,22 +30,52 @@ private slots:
     void sourceGoesToTrashOnlyAfterARealOutput_data()
     {
         QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("sourceSinceStart");
         QTest::addColumn<bool>("trashed");
 
-        QTest::newRow("output written") << "written" << true;
-        QTest::newRow("no output recorded") << "none" << false;
-        QTest::newRow("output missing") << "missing" << false;
-        QTest::newRow("output empty") << "empty" << false;
-        QTest::newRow("output is a folder") << "folder" << false;
-        QTest::newRow("output is the source") << "source" << false;
+        QTest::newRow("output written") << "written"
+                                        << "same" << true;
+        QTest::newRow("no output recorded") << "none"
+                                            << "same" << false;
+        QTest::newRow("output missing") << "missing"
+                                        << "same" << false;
+        QTest::newRow("output empty") << "empty"
+                                      << "same" << false;
+        QTest::newRow("output is a folder") << "folder"
+                                            << "same" << false;
+        QTest::newRow("output is the source") << "source"
+                                              << "same" << false;
+        // Only the file that was converted goes, not one that took its place or its bytes.
+        QTest::newRow("another file at the source's name") << "written"
+                                                           << "replaced" << false;
+        QTest::newRow("source rewritten in place") << "written"
+                                                   << "rewritten" << false;
+        QTest::newRow("source not known from the start") << "written"
+                                                         << "unknown" << false;
     }
     void sourceGoesToTrashOnlyAfterARealOutput()
     {
         QFETCH(QString, output);
+        QFETCH(QString, sourceSinceStart);
         QFETCH(bool, trashed);
 
         QTemporaryDir dir;
         const QString source = writeFile(dir.filePath(QStringLiteral("clip.mov")), "source");
+        std::optional<FileIdentity> atStart = FileIdentity::of(source);
+        QVERIFY(atStart);
+        if (sourceSinceStart == QLatin1String("replaced")) {
+            // Same size and time, another file: a rename over the old name.
+            const QString other = writeFile(dir.filePath(QStringLiteral("other.mov")), "SOURCE");
+            FileDates::setFileModificationDate(other, FileDates::fileModificationDate(source));
+            QVERIFY(QFile::remove(source));
+            QVERIFY(QFile::rename(other, source));
+        } else if (sourceSinceStart == QLatin1String("rewritten")) {
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("more");
+        } else if (sourceSinceStart == QLatin1String("unknown")) {
+            atStart.reset();
+        }
         const QString outputPath = dir.filePath(QStringLiteral("clip.mp4"));
         std::optional<QUrl> outputUrl = QUrl::fromLocalFile(outputPath);
         if (output == QLatin1String("written"))
@@ -66,7 +97,8 @@ private slots:
         });
         if (!trashed)
             QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Source kept")));
-        QCOMPARE(ZVOutputFiles::moveSourceToTrash(trash, QUrl::fromLocalFile(source), outputUrl),
+        QCOMPARE(ZVOutputFiles::moveSourceToTrash(
+                         trash, QUrl::fromLocalFile(source), outputUrl, atStart),
                  trashed);
         QCOMPARE(QFileInfo::exists(source), !trashed);
         QCOMPARE(moved, trashed ? QStringList{source} : QStringList{});

@@ -387,7 +387,8 @@ private slots:
         QCOMPARE(tasks().at(0).status, ZVTaskStatus::Ready);
         QCOMPARE(tasks().at(0).ffmpegSessionId, -1);
         QVERIFY(!tasks().at(0).targetUrl);
-        QVERIFY(!QFile::exists(partial));
+        // The partial output goes once FFmpeg has ended, so that it cannot write it again.
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(partial), 30000);
         QVERIFY(!slowRow->startActionView()->isHidden() && slowRow->startBtn()->isEnabled());
         QCOMPARE(m_main.finishedTypes, QList<ZVTaskType>{ZVTaskType::CompressVideo});
         // The freed place went to the waiting task.

@@ -1,3 +1,4 @@
+#include "support/ConsoleCapture.h"
 #include "support/MediaFixtures.h"
 #include "support/TaskScreenDriver.h"
 #include "support/TestMain.h"
@@ -16,6 +17,7 @@
 #include "model/ZVSettings.h"
 #include "platform/AppLauncher.h"
 #include "platform/FileDates.h"
+#include "platform/ProcessFFmpegRunner.h"
 #include "screens/ConvertVideoTableCellView.h"
 #include "screens/ConvertVideoView.h"
 #include "screens/ConvertVideoViewController.h"
@@ -27,9 +29,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <cstdio>
 
 class tst_ConvertVideoScreen : public QObject
 {
@@ -402,6 +407,60 @@ private slots:
                 = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
                   + "/Trash/files/trashed.mp4";
         QVERIFY(QFile::exists(inTrash));
+    }
+
+    // FFmpeg may exit with 0 after it failed to finish its file (a full disk): such a run fails,
+    // and the source stays although it was to go to the Trash.
+    void successNeedsAPlayableOutput_data()
+    {
+        QTest::addColumn<QString>("spoil");
+        QTest::newRow("trailer not written")
+                << R"(echo "[error] Error writing trailer of $out: No space left on device" >&2)";
+        QTest::newRow("file cut short") << R"(truncate -s 3000 "$out")";
+    }
+
+    void successNeedsAPlayableOutput()
+    {
+        QFETCH(QString, spoil);
+        ZVSettings::setDeleteConvertOriginalFile(true);
+        auto runner = std::make_shared<ProcessFFmpegRunner>();
+        runner->setFFmpegPath(zvtest::writeSpoilingFFmpeg(m_dir->path(), spoil));
+        engine().setFFmpegRunner(runner);
+        const auto restore = qScopeGuard(
+                [this] { engine().setFFmpegRunner(std::make_shared<ProcessFFmpegRunner>()); });
+        const QString source = zvtest::makeVideo(m_dir->filePath("precious.mov"));
+        zvtest::loadFiles(m_screen, {source});
+        QTest::mouseClick(m_screen->convertVideoRow(0)->startBtn(), Qt::LeftButton);
+        const QString output = tasks().at(0).targetUrl->toLocalFile();
+        QVERIFY(QTest::qWaitFor([this] { return tasks().at(0).status == ZVTaskStatus::Failed; },
+                                60000));
+        QVERIFY(QFile::exists(source));
+        QVERIFY(!QFile::exists(output));
+        QVERIFY(!tasks().at(0).targetUrl);
+        QTRY_VERIFY_WITH_TIMEOUT(zvtest::hudTexts(m_screen->convertVideoView())
+                                         .contains(qtTrId("HUDMsg.ConvertFailed")),
+                                 10000);
+    }
+
+    // Another file put under the source's name while it converts is not the one converted.
+    void trashTakesOnlyTheFileThatWasConverted()
+    {
+        ZVSettings::setDeleteConvertOriginalFile(true);
+        const QString source = zvtest::makeVideo(m_dir->filePath("replaced.mp4"), 2);
+        const QString other = zvtest::makeVideo(m_dir->filePath("other.mp4"), 2, {96, 64});
+        QVERIFY(!source.isEmpty() && !other.isEmpty());
+        const qint64 otherSize = QFileInfo(other).size();
+        zvtest::loadFiles(m_screen, {source});
+        zvtest::ConsoleCapture console;
+        QTest::mouseClick(m_screen->convertVideoRow(0)->startBtn(), Qt::LeftButton);
+        QCOMPARE(::rename(QFile::encodeName(other).constData(),
+                          QFile::encodeName(source).constData()),
+                 0);
+        QVERIFY(QTest::qWaitFor([this] { return tasks().at(0).status == ZVTaskStatus::Completed; },
+                                60000));
+        QCOMPARE(QFileInfo(source).size(), otherSize);
+        QVERIFY(console.hasLineStartingWith("Source kept, not the file that was converted: "
+                                            + source));
     }
 
     void trackChoicesAndExternalSubtitles()

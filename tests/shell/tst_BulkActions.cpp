@@ -161,6 +161,8 @@ private slots:
     {
         m_runner = std::make_shared<HoldingRunner>();
         engine().setFFmpegRunner(m_runner);
+        // Its sessions write nothing: the successes it reports are taken as they come.
+        engine().setOutputVerifier([](const ZVExpectedOutput &) { return std::nullopt; });
         ZVSettings::setDefaultMaximumRunningVideoTasks(2);
         ZVSettings::setDefaultMaximumRunningAudioTasks(5);
 
@@ -397,6 +399,7 @@ private slots:
     void startAllRunsTheQueueToTheEndWithRealSessions()
     {
         engine().setFFmpegRunner(std::make_shared<ProcessFFmpegRunner>());
+        engine().setOutputVerifier({});
         ZVSettings::setDefaultMaximumRunningVideoTasks(1);
         const QString out = m_dir.filePath("real");
         QVERIFY(QDir().mkpath(out));

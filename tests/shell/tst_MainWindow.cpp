@@ -59,8 +59,14 @@ class tst_MainWindow : public QObject
             file.write("partial");
         return path;
     }
-    // Starts a session on the runner for a task to hold.
-    qint64 startSession() { return m_runner->executeAsync({QStringLiteral("-version")}, {}); }
+    // Starts a session on the runner for a task to hold, writing output as the engine's do.
+    qint64 startSession(const QString &output = {})
+    {
+        if (output.isEmpty())
+            return m_runner->executeAsync({QStringLiteral("-version")}, {});
+        return m_manager->startSession(
+                {QStringLiteral("-version")}, false, nullptr, false, 0, ZVExpectedOutput{output});
+    }
 
 private slots:
     void initTestCase()
@@ -152,12 +158,13 @@ private slots:
 
     void closingWhileConvertingAsksAndEndsTheSessionsOnYes()
     {
+        // The two runs have begun to write their outputs.
+        const qint64 videoSession = startSession(m_work.filePath(QStringLiteral("video.mp4")));
+        const qint64 audioSession = startSession(m_work.filePath(QStringLiteral("audio.mp3")));
+        const qint64 compressSession = startSession();
         const QString video = partialFile(QStringLiteral("video.mp4"));
         const QString audio = partialFile(QStringLiteral("audio.mp3"));
         const QString done = partialFile(QStringLiteral("done.mp4"));
-        const qint64 videoSession = startSession();
-        const qint64 audioSession = startSession();
-        const qint64 compressSession = startSession();
         m_manager->convertVideoTasks
                 = {taskOf(ZVTaskType::ConvertVideo, ZVTaskStatus::Completed, -1, done),
                    taskOf(ZVTaskType::ConvertVideo, ZVTaskStatus::Running, videoSession, video)};

@@ -1,5 +1,6 @@
 #include "support/MediaFixtures.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -78,6 +79,22 @@ QStringList testPatternInputs(double seconds, bool realTime, bool withTone)
         args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
              << QStringLiteral("sine=frequency=440:duration=%1").arg(seconds);
     return args;
+}
+
+QString writeSpoilingFFmpeg(const QString &folder, const QString &spoil)
+{
+    const QString path = folder + QStringLiteral("/ffmpeg-spoiling");
+    const QByteArray script = "#!/bin/bash\n"
+                              "out=\"${@: -1}\"\n"
+                              "ffmpeg \"$@\" || exit $?\n"
+                              "[ -f \"$out\" ] || exit 0\n"
+                              + spoil.toUtf8() + "\nexit 0\n";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size())
+        return {};
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
 }
 
 QJsonObject probe(const QString &path)

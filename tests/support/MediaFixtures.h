@@ -35,6 +35,11 @@ QString makeAudio(const QString &path, double seconds = 1.0, const QStringList &
 // realTime, with a sine tone as a second input when withTone.
 QStringList testPatternInputs(double seconds, bool realTime = false, bool withTone = false);
 
+// A stand-in for ffmpeg in the folder that runs the real one and then, when that wrote its output
+// (the last argument, "$out"), runs the shell line spoil and exits with 0 as ffmpeg does after it
+// failed to finish a file on a full disk. Empty when it cannot be written.
+QString writeSpoilingFFmpeg(const QString &folder, const QString &spoil);
+
 // ffprobe's JSON (format and streams) of a file; empty when ffprobe fails.
 QJsonObject probe(const QString &path);
 // The streams of one codec type ("video", "audio", "subtitle") in ffprobe's JSON, in order.

@@ -194,7 +194,7 @@ inline bool dropFiles(QWidget *zone, const QStringList &paths)
 // outputPath. The question is answered with its first button.
 // Deletes a running task whose row is answered only after another task was inserted above it
 // (and, when asked, after the task finished meanwhile), then checks that the delete found the
-// right task by id and removed a partial output only for a run it really cancelled.
+// right task by id and cancelled only a run that was still going.
 // finishReports counts the screen's taskDidFinish reports.
 inline void deleteRunningTaskAfterListChange(TaskViewController *screen,
                                              const QString &outputPath,
@@ -237,8 +237,9 @@ inline void deleteRunningTaskAfterListChange(TaskViewController *screen,
     QCOMPARE(tasks.size(), 1);
     QCOMPARE(tasks.at(0).id, QStringLiteral("other"));
     QCOMPARE(screen->table()->numberOfRows(), 1);
-    // A finished output is the user's result; only a cancelled run's partial output goes.
-    QCOMPARE(QFile::exists(outputPath), finishedMeanwhile);
+    // The screen deletes no file itself: a cancelled run's session takes its own partial output
+    // away once its process has ended, and this file was never written by one.
+    QVERIFY(QFile::exists(outputPath));
     QCOMPARE(finishReports - reportsBefore, finishedMeanwhile ? 0 : 1);
 }
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// What tells one file apart from another that later takes its name: the item at a path (a link
+// itself, not what it points to), its size and its modification time.
+struct FileIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 sizeBytes = 0;
+    qint64 modifiedNs = 0; // nanoseconds since 1970
+
+    // None when nothing can be read at the path.
+    static std::optional<FileIdentity> of(const QString &path);
+
+    bool operator==(const FileIdentity &other) const = default;
+};

@@ -40,30 +40,8 @@ namespace {
 // The commands the loading runs for one video file: its probe and its thumbnail.
 void probeAndThumbnail(const QString &file, const QString &thumbnail)
 {
-    bench::runProgram("ffprobe",
-                      {"-v",
-                       "quiet",
-                       "-hide_banner",
-                       "-print_format",
-                       "json",
-                       "-show_format",
-                       "-show_streams",
-                       "-i",
-                       file});
-    bench::runProgram("ffmpeg",
-                      ProcessFFmpegRunner::commonArguments()
-                              + QStringList{"-ss",
-                                            "1",
-                                            "-i",
-                                            file,
-                                            "-y",
-                                            "-f",
-                                            "mjpeg",
-                                            "-vframes",
-                                            "1",
-                                            "-filter:v",
-                                            "scale=300:-1",
-                                            thumbnail});
+    bench::runProgram("ffprobe", bench::probeArguments(file));
+    bench::runProgram("ffmpeg", bench::thumbnailArguments(file, thumbnail));
 }
 
 double commandsAtATime(const QStringList &files, const QTemporaryDir &dir, int atATime)

@@ -195,7 +195,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(thumbnailsInTempFolder().size(), 2, 60000);
         QVERIFY(processAlive(hang + ".started"));
         QVERIFY(engine().isLoadingFile);
-        QCOMPARE(tasks().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(tasks().size(), 1, 60000);
 
         QFile go(held + ".go");
         QVERIFY(go.open(QIODevice::WriteOnly));

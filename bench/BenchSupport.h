@@ -40,4 +40,39 @@ inline QString makeClip(const QString &path, int seconds)
     return path;
 }
 
+// The engine's probe of a file and its thumbnail as bare commands (the runner's common
+// arguments included), so that a comparison runs exactly the same work.
+inline QStringList probeArguments(const QString &file)
+{
+    return {"-v",
+            "quiet",
+            "-hide_banner",
+            "-print_format",
+            "json",
+            "-show_format",
+            "-show_streams",
+            "-i",
+            file};
+}
+inline QStringList thumbnailArguments(const QString &file, const QString &output)
+{
+    return {"-hide_banner",
+            "-nostdin",
+            "-nostats",
+            "-loglevel",
+            "level+error",
+            "-ss",
+            "1",
+            "-i",
+            file,
+            "-y",
+            "-f",
+            "mjpeg",
+            "-vframes",
+            "1",
+            "-filter:v",
+            "scale=300:-1",
+            output};
+}
+
 } // namespace bench

@@ -4,7 +4,8 @@
 // the loading to well after its last step, the peak memory, and the longest scroll step through
 // the loaded list. Prints figures; asserts nothing.
 //
-//   bench_loading [files, default 100] [clip seconds, default 2]
+//   bench_loading [files, default 100] [clip seconds, default 2] [load-only]
+// load-only skips the command runs to compare with (they take long with 1,000 files).
 #include "BenchSupport.h"
 
 #include "engine/ZVConverterManager.h"
@@ -39,30 +40,8 @@ namespace {
 // The commands the loading runs for one video file: its probe and its thumbnail.
 void probeAndThumbnail(const QString &file, const QString &thumbnail)
 {
-    bench::runProgram("ffprobe",
-                      {"-v",
-                       "quiet",
-                       "-hide_banner",
-                       "-print_format",
-                       "json",
-                       "-show_format",
-                       "-show_streams",
-                       "-i",
-                       file});
-    bench::runProgram("ffmpeg",
-                      ProcessFFmpegRunner::commonArguments()
-                              + QStringList{"-ss",
-                                            "1",
-                                            "-i",
-                                            file,
-                                            "-y",
-                                            "-f",
-                                            "mjpeg",
-                                            "-vframes",
-                                            "1",
-                                            "-filter:v",
-                                            "scale=300:-1",
-                                            thumbnail});
+    bench::runProgram("ffprobe", bench::probeArguments(file));
+    bench::runProgram("ffmpeg", bench::thumbnailArguments(file, thumbnail));
 }
 
 double commandsAtATime(const QStringList &files, const QTemporaryDir &dir, int atATime)
@@ -95,6 +74,7 @@ int main(int argc, char **argv)
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
     const int seconds = argc > 2 ? std::max(1, atoi(argv[2])) : 2;
     const int cores = QThread::idealThreadCount();
+    const bool loadOnly = argc > 3 && QByteArray(argv[3]) == "load-only";
 
     // One clip, copied: every file costs the same to probe, and making them costs little.
     QTemporaryDir dir;
@@ -130,12 +110,17 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     QElapsedTimer beat;
     qint64 longestStallMs = 0;
+    qint64 longestEndStallMs = 0; // from the last step of the loading on
     double loadingMs = -1;
     QTimer heartbeat;
     heartbeat.setTimerType(Qt::PreciseTimer);
     heartbeat.setInterval(5);
     QObject::connect(&heartbeat, &QTimer::timeout, &app, [&] {
-        longestStallMs = std::max(longestStallMs, beat.restart());
+        const qint64 gap = beat.restart();
+        if (loadingMs < 0 && engine.isLoadingFile)
+            longestStallMs = std::max(longestStallMs, gap);
+        else
+            longestEndStallMs = std::max(longestEndStallMs, gap);
         if (loadingMs < 0 && !engine.isLoadingFile) {
             loadingMs = clock.nsecsElapsed() / 1e6;
             QTimer::singleShot(500, &loop, &QEventLoop::quit);
@@ -164,13 +149,14 @@ int main(int argc, char **argv)
     }
     const long scrolledRssMb = peakRssMb();
 
-    const double sequentialMs = commandsAtATime(files, dir, 1);
-    const double parallelMs = commandsAtATime(files, dir, cores);
+    const double sequentialMs = loadOnly ? qQNaN() : commandsAtATime(files, dir, 1);
+    const double parallelMs = loadOnly ? qQNaN() : commandsAtATime(files, dir, cores);
 
     std::printf("loading %d videos of %d s (%lld tasks, %d cores):\n"
                 "  load %.0f ms; same commands one after another %.0f ms (ratio %.2f); "
                 "%d at a time %.0f ms (ratio %.2f, target at most 1.2)\n"
-                "  longest main-thread stall %lld ms (target at most 50)\n"
+                "  longest main-thread stall %lld ms while loading, %lld ms at its end "
+                "(target at most 50)\n"
                 "  peak RSS %ld MB after loading, %ld MB after scrolling (target at most 300 at "
                 "1,000 files); longest scroll step %lld ms\n",
                 count,
@@ -184,6 +170,7 @@ int main(int argc, char **argv)
                 parallelMs,
                 loadingMs / parallelMs,
                 static_cast<long long>(longestStallMs),
+                static_cast<long long>(longestEndStallMs),
                 loadedRssMb,
                 scrolledRssMb,
                 static_cast<long long>(longestScrollMs));

@@ -30,13 +30,6 @@ int main(int argc, char **argv)
         files << makeClip(dir.filePath(QString("clip %1.mp4").arg(i)), 2);
 
     ZVConverterManager engine(ZVConverterManager::defaultCatalogPath());
-    const QStringList probeArguments{"-v",
-                                     "quiet",
-                                     "-hide_banner",
-                                     "-print_format",
-                                     "json",
-                                     "-show_format",
-                                     "-show_streams"};
 
     // Probing alone: through the engine (no retry needed for these files) and bare.
     QElapsedTimer clock;
@@ -47,7 +40,7 @@ int main(int argc, char **argv)
     const double engineProbeMs = clock.nsecsElapsed() / 1e6;
     clock.restart();
     for (const QString &file : files)
-        runProgram("ffprobe", probeArguments + QStringList{"-i", file});
+        runProgram("ffprobe", bench::probeArguments(file));
     const double bareProbeMs = clock.nsecsElapsed() / 1e6;
     std::printf("probe %d files: engine %.1f ms (%d with media info), bare ffprobe %.1f ms, "
                 "ratio %.2f\n",
@@ -65,21 +58,8 @@ int main(int argc, char **argv)
     const double modelMs = clock.nsecsElapsed() / 1e6;
     clock.restart();
     for (const QString &file : files) {
-        runProgram("ffprobe", probeArguments + QStringList{"-i", file});
-        runProgram("ffmpeg",
-                   ProcessFFmpegRunner::commonArguments()
-                           + QStringList{"-ss",
-                                         "1",
-                                         "-i",
-                                         file,
-                                         "-y",
-                                         "-f",
-                                         "mjpeg",
-                                         "-vframes",
-                                         "1",
-                                         "-filter:v",
-                                         "scale=300:-1",
-                                         dir.filePath("thumbnail.jpg")});
+        runProgram("ffprobe", bench::probeArguments(file));
+        runProgram("ffmpeg", bench::thumbnailArguments(file, dir.filePath("thumbnail.jpg")));
     }
     const double bareDescribeMs = clock.nsecsElapsed() / 1e6;
     std::printf("describe %d files: ZVMedia %.1f ms (%d with media info, thumbnails included), "

@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
@@ -130,9 +131,9 @@ QWidget *TaskTableView::viewAtRow(qsizetype row, bool makeIfNecessary)
     return attachCell(row);
 }
 
-QWidget *TaskTableView::attachCell(qsizetype row)
+QWidget *TaskTableView::attachCell(qsizetype row, bool mayMake)
 {
-    QWidget *cell = takeCell();
+    QWidget *cell = takeCell(mayMake);
     if (!cell)
         return nullptr;
     m_cells.insert(row, Cell{cell, ++m_useCounter});
@@ -143,7 +144,7 @@ QWidget *TaskTableView::attachCell(qsizetype row)
     return cell;
 }
 
-QWidget *TaskTableView::takeCell()
+QWidget *TaskTableView::takeCell(bool mayMake)
 {
     if (!m_spareCells.isEmpty())
         return m_spareCells.takeLast();
@@ -162,7 +163,7 @@ QWidget *TaskTableView::takeCell()
         m_cells.erase(oldest);
         return cell;
     }
-    if (!m_make)
+    if (!m_make || !mayMake)
         return nullptr;
     QWidget *cell = m_make();
     if (cell)
@@ -196,13 +197,30 @@ void TaskTableView::layoutCells()
         return;
     m_layingOut = true;
     const auto [first, last] = rowsInSight();
+    // Widgets at hand are filled at once; a new one is made one per turn of the event loop, so
+    // that a page full of new rows never holds the loop for long.
+    bool made = false;
+    bool missing = false;
     for (qsizetype row = first; row <= last; ++row) {
-        if (!m_cells.contains(row))
-            attachCell(row);
+        if (m_cells.contains(row))
+            continue;
+        const qsizetype before = m_spareCells.size() + m_cells.size();
+        if (!attachCell(row, !made)) {
+            missing = true;
+            continue;
+        }
+        made = made || m_spareCells.size() + m_cells.size() > before;
     }
     for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it)
         placeCell(it.key(), it->widget);
     m_layingOut = false;
+    if (missing && !m_layoutPending) {
+        m_layoutPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_layoutPending = false;
+            layoutCells();
+        });
+    }
 }
 
 void TaskTableView::scrollContentsBy(int dx, int dy)

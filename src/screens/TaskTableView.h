@@ -79,10 +79,10 @@ private:
     void layoutCells();
     // First and last row in sight, or an empty range (first > last).
     std::pair<qsizetype, qsizetype> rowsInSight() const;
-    QWidget *attachCell(qsizetype row);
+    QWidget *attachCell(qsizetype row, bool mayMake = true);
     // The widget a new row takes: a spare one, one of the row out of sight used longest ago when
-    // there are enough of them, else a new one.
-    QWidget *takeCell();
+    // there are enough of them, else a new one when mayMake.
+    QWidget *takeCell(bool mayMake);
     void placeCell(qsizetype row, QWidget *cell) const;
 
     bool carriesDraggedTypes(const QMimeData *data) const;
@@ -98,6 +98,7 @@ private:
     QList<QWidget *> m_spareCells;
     quint64 m_useCounter = 0;
     bool m_layingOut = false;
+    bool m_layoutPending = false;
 
     QStringList m_draggedTypes;
     TaskTableDragDelegate *m_dragDelegate = nullptr;

@@ -157,10 +157,11 @@ private slots:
         QCOMPARE(row->audioPopUpButton()->count(), 1);
         QVERIFY(row->playBtn()->isHidden());
         QVERIFY(row->previewBtn()->isHidden());
-        // The cover: the 64x64 test pattern, not the fallback drawing.
+        // The cover: the test pattern scaled once to the size shown, not the fallback drawing.
         const QPixmap fallback
                 = NamedImage::pixmap(QStringLiteral("audio_album"), row->albumImage()->size());
-        QCOMPARE(row->albumImage()->image().size(), QSize(64, 64));
+        QCOMPARE(row->albumImage()->image().size(), QSize(90, 90));
+        QVERIFY(row->albumImage()->image().toImage() != fallback.toImage());
 
         ConvertAudioTableCellView *plainRow = m_screen->convertAudioRow(0);
         QCOMPARE(plainRow->albumImage()->image().toImage(), fallback.toImage());

@@ -125,6 +125,16 @@ private:
         engine().setFFmpegRunner(runner);
     }
 
+    static bool rowsInSightHaveViews(TaskTableView *table)
+    {
+        const int last = table->rowAt(table->viewport()->height() - 1);
+        for (int row = table->rowAt(0); row >= 0 && row <= last; ++row) {
+            if (!table->viewAtRow(row, false))
+                return false;
+        }
+        return last >= 0;
+    }
+
     // No worker of a loading run is left on the pool.
     static bool workersGone() { return QThreadPool::globalInstance()->activeThreadCount() == 0; }
 
@@ -185,7 +195,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(thumbnailsInTempFolder().size(), 2, 60000);
         QVERIFY(processAlive(hang + ".started"));
         QVERIFY(engine().isLoadingFile);
-        QCOMPARE(tasks().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(tasks().size(), 1, 60000);
 
         QFile go(held + ".go");
         QVERIFY(go.open(QIODevice::WriteOnly));
@@ -221,7 +231,7 @@ private slots:
 
         // Rows scrolled into view are made for their own tasks, thumbnails included.
         table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
-        QCoreApplication::processEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(rowsInSightHaveViews(table), 60000);
         const int first = table->rowAt(0);
         const int last = table->rowAt(table->viewport()->height() - 1);
         QVERIFY(first > 0 && last == 19);
@@ -248,7 +258,7 @@ private slots:
         // which take the widgets of rows long out of sight.
         m_screen->setAllTasksSelected(true);
         table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum() / 2);
-        QCoreApplication::processEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(rowsInSightHaveViews(table), 60000);
         const int middle = table->rowAt(table->viewport()->height() / 2);
         QVERIFY(middle > 0 && middle < 19);
         ConvertVideoTableCellView *shown = m_screen->convertVideoRow(middle);

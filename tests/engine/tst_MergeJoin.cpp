@@ -17,12 +17,6 @@ using zvtest::SessionRecorder;
 
 namespace {
 
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 ZVTask titled(const QString &title)
 {
     ZVTask task;
@@ -67,14 +61,14 @@ private slots:
         const std::optional<QUrl> list = m_engine->writeMergeList(parts);
         QVERIFY(list);
         QCOMPARE(list->toLocalFile(), m_listPath);
-        QCOMPARE(contentsOf(m_listPath),
+        QCOMPARE(zvtest::fileContents(m_listPath),
                  "file '/tmp/MergedVideo/a.mp4'\n"
                  "file '/tmp/MergedVideo/Bob'\\''s.mp4'\n"
                  "file '/tmp/with blanks/[x] '\\''q'\\''.mp4'");
 
         // An earlier list is replaced, not added to.
         QVERIFY(m_engine->writeMergeList({QUrl::fromLocalFile("/tmp/MergedVideo/b.mov")}));
-        QCOMPARE(contentsOf(m_listPath), "file '/tmp/MergedVideo/b.mov'");
+        QCOMPARE(zvtest::fileContents(m_listPath), "file '/tmp/MergedVideo/b.mov'");
     }
 
     void listRefusesPartsThatWouldBreakIt_data()

@@ -19,12 +19,6 @@ using zvtest::SessionRecorder;
 
 namespace {
 
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -42,7 +36,7 @@ qint64 ffmpegWriting(const QString &path)
         if (!number)
             continue;
         const QList<QByteArray> arguments
-                = contentOf(folder + QStringLiteral("/cmdline")).split('\0');
+                = zvtest::fileContents(folder + QStringLiteral("/cmdline")).split('\0');
         if (!arguments.isEmpty() && arguments.first().endsWith("ffmpeg")
             && arguments.contains(QFile::encodeName(path)))
             return pid;
@@ -150,7 +144,7 @@ private slots:
             if (cancel)
                 m_runner->cancel(id);
             QVERIFY(m_runner->waitUntilIdle(30000));
-            QCOMPARE(contentOf(out), QByteArray("not ours"));
+            QCOMPARE(zvtest::fileContents(out), QByteArray("not ours"));
         }
     }
 

@@ -1,4 +1,5 @@
 #include "support/TestMain.h"
+#include "support/MediaFixtures.h"
 
 #include "platform/Trash.h"
 
@@ -13,12 +14,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -59,7 +54,7 @@ private slots:
         QVERIFY(inTrash);
         QVERIFY(QDir::isAbsolutePath(*inTrash));
         QVERIFY(inTrash->startsWith(dataFolder + QStringLiteral("/Trash/files/")));
-        QCOMPARE(readFile(*inTrash), QByteArray("source bytes"));
+        QCOMPARE(zvtest::fileContents(*inTrash), QByteArray("source bytes"));
         QVERIFY(!QFileInfo::exists(m_source));
         QVERIFY(!QFileInfo::exists(QStringLiteral("files")));
     }
@@ -112,7 +107,7 @@ private slots:
 
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QRegularExpression::escape(console)));
         QCOMPARE(Trash(mover).moveToTrash(m_source), std::nullopt);
-        QCOMPARE(readFile(m_source), QByteArray("source bytes"));
+        QCOMPARE(zvtest::fileContents(m_source), QByteArray("source bytes"));
         QVERIFY(!QFileInfo::exists(QStringLiteral("files/clip.mov")));
         QVERIFY(!QFileInfo::exists(QStringLiteral("info/clip.mov.trashinfo")));
     }

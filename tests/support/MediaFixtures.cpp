@@ -158,4 +158,10 @@ double probeStreamSeconds(const QString &path, const QString &type)
     return result.ok() && first ? end - *first : -1;
 }
 
+QByteArray fileContents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace zvtest

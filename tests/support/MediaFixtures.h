@@ -40,6 +40,9 @@ QStringList testPatternInputs(double seconds, bool realTime = false, bool withTo
 // failed to finish a file on a full disk. Empty when it cannot be written.
 QString writeSpoilingFFmpeg(const QString &folder, const QString &spoil);
 
+// The whole contents of a file; empty when it cannot be read.
+QByteArray fileContents(const QString &path);
+
 // ffprobe's JSON (format and streams) of a file; empty when ffprobe fails.
 QJsonObject probe(const QString &path);
 // The streams of one codec type ("video", "audio", "subtitle") in ffprobe's JSON, in order.

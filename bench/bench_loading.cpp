@@ -31,9 +31,14 @@
 #include <QTimer>
 #include <QtConcurrent>
 
+#include <poll.h>
 #include <sys/resource.h>
+#include <time.h>
 
+#include <atomic>
+#include <optional>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -55,6 +60,45 @@ double commandsAtATime(const QStringList &files, const QTemporaryDir &dir, int a
     });
     return clock.nsecsElapsed() / 1e6;
 }
+
+// The main thread's own CPU time: a stall it spent running is work of ours, one it did not was
+// waiting for a core or blocked.
+qint64 threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// A thread of its own that only sleeps 5 ms at a time, beside the main thread: how late its
+// wake-ups come is what the machine alone costs a sleeping thread meanwhile, with no work of ours
+// in the way.
+class Sleeper
+{
+public:
+    Sleeper()
+        : m_thread([this] {
+            while (!m_stop) {
+                QElapsedTimer slept;
+                slept.start();
+                ::poll(nullptr, 0, 5);
+                m_longestMs = std::max<qint64>(m_longestMs, slept.elapsed());
+            }
+        })
+    {
+    }
+    ~Sleeper()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    qint64 longestMs() const { return m_longestMs; }
+
+private:
+    std::atomic_bool m_stop = false;
+    std::atomic<qint64> m_longestMs = 0;
+    std::thread m_thread;
+};
 
 long peakRssMb()
 {
@@ -110,30 +154,52 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     QElapsedTimer beat;
     qint64 longestStallMs = 0;
+    qint64 longestStallCpuMs = 0;
     qint64 longestEndStallMs = 0; // from the last step of the loading on
+    qint64 longestEndStallCpuMs = 0;
+    qint64 lastCpuMs = 0;
+    QStringList overTarget; // every stall over 50 ms: when, how long, how much of it running
     double loadingMs = -1;
     QTimer heartbeat;
     heartbeat.setTimerType(Qt::PreciseTimer);
     heartbeat.setInterval(5);
     QObject::connect(&heartbeat, &QTimer::timeout, &app, [&] {
         const qint64 gap = beat.restart();
-        if (loadingMs < 0 && engine.isLoadingFile)
-            longestStallMs = std::max(longestStallMs, gap);
-        else
-            longestEndStallMs = std::max(longestEndStallMs, gap);
+        const qint64 cpuMs = threadCpuMs();
+        const qint64 busyMs = cpuMs - lastCpuMs;
+        lastCpuMs = cpuMs;
+        qint64 &longest = loadingMs < 0 && engine.isLoadingFile ? longestStallMs
+                                                                 : longestEndStallMs;
+        qint64 &longestCpu = &longest == &longestStallMs ? longestStallCpuMs
+                                                         : longestEndStallCpuMs;
+        if (gap > 50)
+            overTarget << QString("%1 s (%2 tasks in): %3 ms, %4 running")
+                                  .arg(clock.elapsed() / 1000.0, 0, 'f', 1)
+                                  .arg(engine.convertVideoTasks.size())
+                                  .arg(gap)
+                                  .arg(busyMs);
+        if (gap > longest) {
+            longest = gap;
+            longestCpu = busyMs;
+        }
         if (loadingMs < 0 && !engine.isLoadingFile) {
             loadingMs = clock.nsecsElapsed() / 1e6;
             QTimer::singleShot(500, &loop, &QEventLoop::quit);
         }
     });
+    std::optional<Sleeper> sleeper;
     QTimer::singleShot(0, &app, [&] {
+        sleeper.emplace();
         clock.start();
         beat.start();
+        lastCpuMs = threadCpuMs();
         heartbeat.start();
         screen->addFiles(urls, false);
     });
     loop.exec();
     heartbeat.stop();
+    const qint64 longestSleepMs = sleeper->longestMs();
+    sleeper.reset();
     const long loadedRssMb = peakRssMb();
 
     // Scrolling through the whole list a page at a time: the longest step, paint included.
@@ -155,8 +221,9 @@ int main(int argc, char **argv)
     std::printf("loading %d videos of %d s (%lld tasks, %d cores):\n"
                 "  load %.0f ms; same commands one after another %.0f ms (ratio %.2f); "
                 "%d at a time %.0f ms (ratio %.2f, target at most 1.2)\n"
-                "  longest main-thread stall %lld ms while loading, %lld ms at its end "
-                "(target at most 50)\n"
+                "  longest main-thread stall %lld ms while loading (%lld ms of it running), "
+                "%lld ms at its end (%lld ms running) (target at most 50); meanwhile a thread "
+                "that only sleeps 5 ms at a time slept up to %lld ms at once\n"
                 "  peak RSS %ld MB after loading, %ld MB after scrolling (target at most 300 at "
                 "1,000 files); longest scroll step %lld ms\n",
                 count,
@@ -170,10 +237,15 @@ int main(int argc, char **argv)
                 parallelMs,
                 loadingMs / parallelMs,
                 static_cast<long long>(longestStallMs),
+                static_cast<long long>(longestStallCpuMs),
                 static_cast<long long>(longestEndStallMs),
+                static_cast<long long>(longestEndStallCpuMs),
+                static_cast<long long>(longestSleepMs),
                 loadedRssMb,
                 scrolledRssMb,
                 static_cast<long long>(longestScrollMs));
+    for (const QString &stall : std::as_const(overTarget))
+        std::printf("  stall over 50 ms at %s\n", qPrintable(stall));
     delete main;
     AppTempFolder::empty();
     return 0;

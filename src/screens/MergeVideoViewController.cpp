@@ -301,7 +301,7 @@ void MergeVideoViewController::mergeItemDidFinish(qint64 sessionId)
     part.status = ZVTaskStatus::Completed;
     part.ffmpegSessionId = -1;
     forgetProgress(*index);
-    if (TaskTableCellView *row = rowOfTask(*index)) {
+    if (TaskTableCellView *row = existingRowView(*index)) {
         row->clearProgress();
         row->applyTaskStatus(ZVTaskStatus::Completed, std::nullopt);
         row->deleteBtn()->setEnabled(canDeletePart(part));
@@ -320,7 +320,7 @@ void MergeVideoViewController::mergeItemDidFail(qint64 sessionId)
         part.status = ZVTaskStatus::Failed;
         part.ffmpegSessionId = -1;
         forgetProgress(*index);
-        if (TaskTableCellView *row = rowOfTask(*index)) {
+        if (TaskTableCellView *row = existingRowView(*index)) {
             row->clearProgress();
             row->applyTaskStatus(ZVTaskStatus::Failed, std::nullopt);
         }

@@ -83,8 +83,9 @@ void TaskViewController::setupTaskTable()
 {
     m_table->setCellBuilder([this]() -> QWidget * { return createTaskCell(); },
                             [this](QWidget *cell, qsizetype row) {
+                                // A row shows the task it showed at the last reload.
                                 if (auto *taskCell = qobject_cast<TaskTableCellView *>(cell))
-                                    configureTaskCell(taskCell, row);
+                                    configureTaskCell(taskCell, row + m_tasksAboveRows);
                             });
     updateEmptyViews();
     reloadTable();
@@ -215,6 +216,7 @@ void TaskViewController::loadTasksInBackground(const QList<QUrl> &urls, bool som
 void TaskViewController::insertLoadedTask(const ZVTask &task)
 {
     tasks().insert(0, task);
+    ++m_tasksAboveRows;
 }
 
 QSize TaskViewController::rowPictureSize() const
@@ -259,17 +261,18 @@ void TaskViewController::updateEmptyViews()
 
 void TaskViewController::reloadTable()
 {
+    m_tasksAboveRows = 0;
     m_table->reloadData(tasks().size());
 }
 
 TaskTableCellView *TaskViewController::rowView(qsizetype index) const
 {
-    return qobject_cast<TaskTableCellView *>(m_table->viewAtRow(index, true));
+    return qobject_cast<TaskTableCellView *>(m_table->viewAtRow(index - m_tasksAboveRows, true));
 }
 
 TaskTableCellView *TaskViewController::existingRowView(qsizetype index) const
 {
-    return qobject_cast<TaskTableCellView *>(m_table->viewAtRow(index, false));
+    return qobject_cast<TaskTableCellView *>(m_table->viewAtRow(index - m_tasksAboveRows, false));
 }
 
 TaskTableCellView *TaskViewController::settledRowOfTask(const QString &taskId) const
@@ -281,11 +284,6 @@ TaskTableCellView *TaskViewController::settledRowOfTask(const QString &taskId) c
         return nullptr;
     TaskTableCellView *row = rowView(*index);
     return row && row->index() == *index ? row : nullptr;
-}
-
-TaskTableCellView *TaskViewController::rowOfTask(qsizetype index) const
-{
-    return index < m_table->numberOfRows() ? existingRowView(index) : nullptr;
 }
 
 void TaskViewController::rememberProgress(qsizetype index,
@@ -553,7 +551,7 @@ void TaskViewController::endTaskSession(qsizetype index, ZVTaskStatus status)
     ZVTask &task = tasks()[index];
     task.status = status;
     task.ffmpegSessionId = -1;
-    if (TaskTableCellView *row = rowOfTask(index)) {
+    if (TaskTableCellView *row = existingRowView(index)) {
         row->clearProgress();
         std::optional<ZVFormatType> formatType;
         if (status == ZVTaskStatus::Ready)
@@ -690,7 +688,7 @@ void TaskViewController::handleProgress(qint64 sessionId,
     const std::optional<qsizetype> index = indexOfSession(sessionId);
     if (!index)
         return;
-    TaskTableCellView *row = rowOfTask(*index);
+    TaskTableCellView *row = existingRowView(*index);
     if (duration != 0 || std::isnan(duration)) {
         const QString remainText
                 = qtTrId("Task.Action.Remain").arg(ComUtil::formatDuration(float(remaining)));

@@ -80,7 +80,8 @@ public:
     void removeCopyrightedFiles(const QList<QUrl> &urls);
     void setLoading(bool loading);
     void reloadTable();
-    // The row widget of a task index, made if needed; null outside the table's rows.
+    // The row widget of a task index, made if needed; null when the table shows no row for the
+    // task (a task a loading run has put above the rows, until the run's reload).
     TaskTableCellView *rowView(qsizetype index) const;
     // The row widget of a task index if the table has one now (the rows in sight, and a few
     // more); a row made later is filled from the task.
@@ -147,8 +148,6 @@ protected:
     // A changed format sends a finished or failed task whose source is still there back to Ready.
     static void readyForNewChoice(ZVTask &task);
 
-    // The row widget of a found task, if it has one now and the table has caught up with the list.
-    TaskTableCellView *rowOfTask(qsizetype index) const;
     // A running task's last progress, shown again when its row is made or filled anew.
     void rememberProgress(qsizetype index, double progress, const QString &remainText);
     void forgetProgress(qsizetype index);
@@ -187,6 +186,9 @@ private:
     std::shared_ptr<FileChooser> m_fileChooser;
     Trash m_trash;
     QList<std::shared_ptr<TaskLoadingRun>> m_loadingRuns;
+    // Tasks loading runs have put at the top of the list since the table's last reload: until
+    // the next one, the row showing the task at index i is row i minus this.
+    qsizetype m_tasksAboveRows = 0;
     struct ShownProgress
     {
         double progress = 0;

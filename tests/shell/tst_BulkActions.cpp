@@ -7,6 +7,7 @@
 
 #include "engine/ZVConverterManager.h"
 #include "kit/FlatButton.h"
+#include "kit/ZVProgressView.h"
 #include "model/ComUtil.h"
 #include "model/ZVBookMarkCacher.h"
 #include "model/ZVSettings.h"
@@ -15,6 +16,8 @@
 #include "screens/ConvertAudioViewController.h"
 #include "screens/ConvertVideoViewController.h"
 #include "screens/MergeVideoViewController.h"
+#include "screens/TaskTableCellView.h"
+#include "screens/TaskTableView.h"
 #include "shell/MainViewController.h"
 #include "shell/TaskBulkActions.h"
 
@@ -307,6 +310,62 @@ private slots:
         QCOMPARE(tasks.at(*index).status, ZVTaskStatus::Running);
         QCOMPARE(ComUtil::runningVideoTaskCount(engine()), 1);
         QVERIFY(m_runner->liveSessionIds().contains(tasks.at(*index).ffmpegSessionId));
+    }
+
+    // While files load, the rows still show the list of the last reload with the new tasks
+    // above them: a running task's progress and its end show on its own row, never on the row
+    // of the task that has its index in the list meanwhile.
+    void aTaskUpdatesItsOwnRowWhileFilesLoad()
+    {
+        ZVSettings::setDefaultMaximumRunningVideoTasks(1);
+        ZV_STEP(load(ZVTaskType::ConvertVideo, 2));
+        ZV_STEP(startAll(ZVTaskType::ConvertVideo));
+        const QList<ZVTask> &tasks = m_convert->tasks();
+        QCOMPARE(statusesOf(tasks), (QList{ZVTaskStatus::Running, ZVTaskStatus::Waiting}));
+        const QString runningId = tasks.at(0).id;
+        const qint64 running = tasks.at(0).ffmpegSessionId;
+        auto shownRow = [this](qsizetype row) {
+            return qobject_cast<TaskTableCellView *>(m_convert->table()->viewAtRow(row, false));
+        };
+        TaskTableCellView *runningRow = shownRow(0);
+        TaskTableCellView *waitingRow = shownRow(1);
+        QVERIFY(runningRow && waitingRow);
+
+        QStringList added;
+        for (int i = 0; i < 2; ++i) {
+            added << m_dir.filePath(QStringLiteral("in/above%1.mp4").arg(i));
+            QVERIFY(QFile::copy(m_video, added.last()));
+        }
+        m_runner->holdProbeOf(added.last());
+        m_convert->addFiles(zvtest::fileUrls(added), false);
+        QTRY_COMPARE_WITH_TIMEOUT(tasks.size(), 3, 60000);
+        QVERIFY(engine().isLoadingFile);
+        QCOMPARE(tasks.at(1).id, runningId);
+
+        m_runner->statistics(running, 500);
+        QVERIFY(QTest::qWaitFor([&] { return runningRow->progressView()->progressValue() > 0; },
+                                30000));
+        QCOMPARE(waitingRow->progressView()->progressValue(), 0.0);
+        QVERIFY(waitingRow->remainTimeLabel()->text().isEmpty());
+
+        m_runner->finish(running, FFmpegOutcome::Success);
+        QVERIFY(QTest::qWaitFor([&] { return tasks.at(1).status != ZVTaskStatus::Running; },
+                                30000));
+        QVERIFY(runningRow->statusActionView()->isVisibleTo(runningRow));
+        QCOMPARE(waitingRow->statusLabel()->text(), qtTrId("Task.Action.Waiting"));
+        QCOMPARE(waitingRow->progressView()->progressValue(), 0.0);
+
+        m_runner->release();
+        zvtest::waitForLoading();
+        QCOMPARE(tasks.size(), 4);
+        for (qsizetype index = 0; index < tasks.size(); ++index)
+            QCOMPARE(m_convert->rowView(index)->index(), index);
+        const std::optional<qsizetype> ended
+                = engine().indexOfTask(ZVTaskType::ConvertVideo, runningId);
+        QVERIFY(ended);
+        TaskTableCellView *endedRow = m_convert->rowView(*ended);
+        QVERIFY(endedRow->statusActionView()->isVisibleTo(endedRow));
+        QCOMPARE(endedRow->progressView()->progressValue(), 0.0);
     }
 
     void deleteAllAsksEndsTheRunningTasksAndFreesTheirPlaces()

@@ -2,6 +2,7 @@
 
 #include "model/ZVOutputNaming.h"
 #include "platform/AppTempFolder.h"
+#include "platform/FileNameLimit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +11,36 @@ QUrl ZVJobPlan::fileIn(const QString &folder, const QString &name)
 {
     return QUrl::fromLocalFile(QFileInfo(QDir(folder).filePath(name)).absoluteFilePath());
 }
+
+QUrl ZVJobPlan::fittedUniqueFile(const QString &folder,
+                                 const QString &title,
+                                 const QString &suffix,
+                                 const std::function<QUrl(const QUrl &)> &unique)
+{
+    const qsizetype limit = FileNameLimit::bytesIn(folder);
+    // When the name is taken, the title gives up the room the counter needs too.
+    qsizetype room = limit;
+    for (;;) {
+        const QUrl url = unique(fileIn(folder, ZVOutputNaming::fittedName(title, suffix, room)));
+        const qsizetype over = QFileInfo(url.toLocalFile()).fileName().toUtf8().size() - limit;
+        if (over <= 0 || room <= 0)
+            return url;
+        room -= over;
+    }
+}
+
+namespace {
+
+// A file name as the title and the extension with its dot ("" when it has none).
+std::pair<QString, QString> titleAndSuffix(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return {name, QString()};
+    return {name.left(dot), name.mid(dot)};
+}
+
+} // namespace
 
 QList<ZVTask> ZVJobPlan::unfinishedTasks(const QList<ZVTask> &tasks, const QString &sourcePath)
 {
@@ -33,8 +64,10 @@ QUrl ZVJobPlan::uniqueOutput(const QString &folder,
         avoid << task.targetUrl;
     for (const ZVTask &task : others)
         avoid << task.originalUrl;
-    return ZVOutputNaming::uniqueURLOnDisk(
-            ZVOutputNaming::uniqueURLAmong(fileIn(folder, name), avoid));
+    const auto [title, suffix] = titleAndSuffix(name);
+    return fittedUniqueFile(folder, title, suffix, [&avoid](const QUrl &base) {
+        return ZVOutputNaming::uniqueURLOnDisk(ZVOutputNaming::uniqueURLAmong(base, avoid));
+    });
 }
 
 QUrl ZVJobPlan::previewOutput(const QString &name,
@@ -51,8 +84,10 @@ QUrl ZVJobPlan::previewOutput(const QString &name,
                 avoid << tasks.at(i).previewUrl;
         }
     }
-    return ZVOutputNaming::uniqueURLOnDisk(
-            ZVOutputNaming::uniqueURLAmong(fileIn(AppTempFolder::path(), name), avoid));
+    const auto [title, suffix] = titleAndSuffix(name);
+    return fittedUniqueFile(AppTempFolder::path(), title, suffix, [&avoid](const QUrl &base) {
+        return ZVOutputNaming::uniqueURLOnDisk(ZVOutputNaming::uniqueURLAmong(base, avoid));
+    });
 }
 
 ZVExpectedOutput ZVJobPlan::expectedOutput(const ZVMedia &media,

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 // What starting one job means: its command line, the task list whose task receives the output,
@@ -28,15 +29,25 @@ struct ZVJobPlan
     // The tasks that are neither completed nor failed and come from another source, in order.
     static QList<ZVTask> unfinishedTasks(const QList<ZVTask> &tasks, const QString &sourcePath);
 
+    // title + suffix in folder, made unique by unique (which may add a counter to the title); a
+    // title too long for the folder's names is cut between characters so that the name, counter
+    // included, fits. The suffix stays whole.
+    static QUrl fittedUniqueFile(const QString &folder,
+                                 const QString &title,
+                                 const QString &suffix,
+                                 const std::function<QUrl(const QUrl &)> &unique);
+
     // folder/name made unique against the outputs and sources of the other unfinished tasks of
-    // the list, then against the disk. The task's own earlier output does not count.
+    // the list, then against the disk; a long title is cut to fit. The task's own earlier output
+    // does not count.
     static QUrl uniqueOutput(const QString &folder,
                              const QString &name,
                              const QList<ZVTask> &tasks,
                              const QString &sourcePath);
 
     // A preview clip's place in the private temporary folder, unique among the clips of the other
-    // tasks that preview (one still rendering has not written its file yet), then on disk.
+    // tasks that preview (one still rendering has not written its file yet), then on disk; a long
+    // title is cut to fit.
     static QUrl
     previewOutput(const QString &name, const ZVTaskLists &lists, ZVTaskType list, qsizetype index);
 

@@ -3,7 +3,6 @@
 #include "engine/ZVJobPlan.h"
 #include "model/ZVOutputNaming.h"
 #include "platform/Console.h"
-#include "platform/FileNameLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,20 +65,9 @@ std::optional<QUrl> ZVMergeJoin::writeList(const QList<QUrl> &parts, const QStri
 
 QUrl ZVMergeJoin::targetURL(const QUrl &folder, const QString &title, const QUrl &firstPart)
 {
-    const QString path = folder.toLocalFile();
     const QString suffix = QStringLiteral("_Merged.") + QFileInfo(firstPart.toLocalFile()).suffix();
-    const qsizetype limit = FileNameLimit::bytesIn(path);
-    // A long title is cut to the file system's limit; when the name is taken, the title gives up
-    // the room the counter needs too.
-    qsizetype room = limit;
-    for (;;) {
-        const QUrl url = ZVOutputNaming::uniqueURLOnDisk(
-                ZVJobPlan::fileIn(path, ZVOutputNaming::fittedName(title, suffix, room)));
-        const qsizetype over = QFileInfo(url.toLocalFile()).fileName().toUtf8().size() - limit;
-        if (over <= 0 || room <= 0)
-            return url;
-        room -= over;
-    }
+    return ZVJobPlan::fittedUniqueFile(
+            folder.toLocalFile(), title, suffix, &ZVOutputNaming::uniqueURLOnDisk);
 }
 
 QStringList ZVMergeJoin::arguments(const QString &listPath, const QString &targetPath)

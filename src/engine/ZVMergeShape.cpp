@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <limits>
 #include <numeric>
 
@@ -40,8 +41,13 @@ ZVMergeShape ZVMergeShape::of(const QList<ZVTask> &parts, const ZVTargetFormat &
         if (!format.audioSampleRate && firstSound->sampleRate)
             shape.sampleRate
                     = supportedSampleRate(format.audioRealEncoder, *firstSound->sampleRate);
-        if (!format.audioMode || *format.audioMode == ZVAudioMode::AudioModeAuto)
-            shape.channels = firstSound->channels;
+        if ((!format.audioMode || *format.audioMode == ZVAudioMode::AudioModeAuto)
+            && firstSound->channels) {
+            const std::optional<int> most
+                    = encoderMaxChannels(format.audioRealEncoder.value_or(QString()));
+            shape.channels = most ? std::min(*firstSound->channels, *most)
+                                  : *firstSound->channels;
+        }
     }
     return shape;
 }
@@ -100,6 +106,25 @@ int ZVMergeShape::supportedSampleRate(const std::optional<QString> &encoder, int
             nearest = candidate;
     }
     return nearest;
+}
+
+std::optional<int> ZVMergeShape::encoderMaxChannels(const QString &encoder)
+{
+    // As the channel layouts "ffmpeg -h encoder=<name>" lists; WMA lists none and takes two.
+    static const QHash<QString, int> most{
+            {QStringLiteral("mp2"), 2},
+            {QStringLiteral("libtwolame"), 2},
+            {QStringLiteral("libmp3lame"), 2},
+            {QStringLiteral("opus"), 2},
+            {QStringLiteral("wmav1"), 2},
+            {QStringLiteral("wmav2"), 2},
+            {QStringLiteral("ac3"), 6},
+            {QStringLiteral("eac3"), 6},
+            {QStringLiteral("alac"), 8},
+    };
+    if (const auto found = most.constFind(encoder); found != most.cend())
+        return *found;
+    return std::nullopt;
 }
 
 qint64 ZVMergeShape::timescaleFor(const ZVFrameRateFraction &rate)

@@ -21,8 +21,8 @@ struct ZVMergeShape
     std::optional<qint64> videoTimescale;
     // Some part brings sound: a part without gets a silent track.
     bool withSound = false;
-    // Taken from the first part with sound where the format leaves them open; the rate as the
-    // format's audio encoder accepts it.
+    // Taken from the first part with sound where the format leaves them open; the rate and the
+    // channel count as the format's audio encoder accepts them.
     std::optional<int> sampleRate;
     std::optional<int> channels;
 
@@ -38,6 +38,9 @@ struct ZVMergeShape
     static QList<int> encoderSampleRates(const QString &encoder);
     // rate when the encoder takes it, else the nearest rate it takes (the higher one on a tie).
     static int supportedSampleRate(const std::optional<QString> &encoder, int rate);
+    // The most channels an audio encoder takes; none for encoders that take more than sources
+    // bring (or that this table does not know).
+    static std::optional<int> encoderMaxChannels(const QString &encoder);
 
     // A clock on which every frame of this rate lasts a whole number of ticks: a multiple of the
     // usual 90 kHz where that fits.

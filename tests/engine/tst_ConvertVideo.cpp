@@ -183,6 +183,51 @@ private slots:
         QCOMPARE(clipName(m_engine->convertVideoTasks[0]), title + ".mp4");
     }
 
+    // Sources whose names just fit the usual 255 bytes: their outputs fit too, with the title
+    // cut between characters and the extension whole; the counter is not needed once the cut
+    // title differs from the taken one.
+    void longTitlesAreCutToTheNameLimit()
+    {
+        auto driven = std::make_shared<DrivenRunner>();
+        m_engine->setFFmpegRunner(driven);
+        const QString folder = m_dir.filePath("long names");
+        QDir().mkpath(folder);
+        // 83 three-byte characters: 249 bytes, 253 with ".mov".
+        const QString title = QString(83, QChar(0x65E5));
+        m_engine->convertVideoTasks = {plainTask("/in/" + title + ".mov"),
+                                       plainTask("/in/" + title + ".mkv")};
+        for (int i = 0; i < 2; ++i)
+            m_engine->convertVideo(folder,
+                                   i,
+                                   m_engine->convertVideoTasks[i].media,
+                                   mp4(),
+                                   false,
+                                   ZVTaskType::ConvertVideo,
+                                   nullptr);
+        QCOMPARE(m_engine->convertVideoTasks[0].targetUrl->fileName(), title + ".mp4");
+        QCOMPARE(m_engine->convertVideoTasks[1].targetUrl->fileName(),
+                 QString(82, QChar(0x65E5)) + ".mp4");
+
+        // The preview clips in the private folder too.
+        for (int i = 0; i < 2; ++i)
+            m_engine->convertVideo(QString(),
+                                   i,
+                                   m_engine->convertVideoTasks[i].media,
+                                   mp4(),
+                                   true,
+                                   ZVTaskType::ConvertVideo,
+                                   nullptr);
+        for (const ZVTask &task : std::as_const(m_engine->convertVideoTasks)) {
+            const QByteArray name = task.previewUrl->fileName().toUtf8();
+            QVERIFY2(name.size() <= 255, name.constData());
+            QVERIFY(name.endsWith(".mp4"));
+        }
+
+        // A name the file system takes as it is: a real file can be made under it.
+        QFile made(m_engine->convertVideoTasks[1].targetUrl->toLocalFile());
+        QVERIFY2(made.open(QIODevice::WriteOnly), qPrintable(made.errorString()));
+    }
+
     void unfinishedTasksSkipsDoneAndSameSource()
     {
         const QList<ZVTask> tasks{plainTask("/in/x.mov", ZVTaskStatus::Running),

@@ -269,25 +269,40 @@ private slots:
         QTest::addColumn<QString>("group");
         QTest::addColumn<QString>("presetId");
         QTest::addColumn<QString>("sampleRate");
+        QTest::addColumn<int>("channels");
 
         const QStringList plain;
         QTest::newRow("25 and 30 frames per second")
                 << QList<QStringList>{plain, {"-r", "30"}} << "MP4"
                 << "0"
-                << "44100";
+                << "44100" << 1;
         // The second part's sound sets the rate of the first part's silence.
         QTest::newRow("silent first part") << QList<QStringList>{{"-an"}, {"-ar", "22050"}} << "MP4"
                                            << "0"
-                                           << "22050";
+                                           << "22050" << 1;
         // AC-3 takes 32, 44.1 and 48 kHz only.
         QTest::newRow("22050 Hz first part, AC-3")
                 << QList<QStringList>{{"-ar", "22050"}, plain} << "MKV"
                 << "7"
-                << "32000";
+                << "32000" << 1;
         QTest::newRow("all at once, AC-3 in TS")
                 << QList<QStringList>{{"-an", "-r", "30"}, {"-ar", "22050"}, plain} << "TS"
                 << "5"
-                << "32000";
+                << "32000" << 1;
+        // A 5.1 first part: MP3 and WMA take two channels at most, AC-3 six.
+        const QStringList surround{"-ac", "6"};
+        QTest::newRow("5.1 first part, MP3 in AVI")
+                << QList<QStringList>{surround, plain} << "AVI"
+                << "0"
+                << "44100" << 2;
+        QTest::newRow("5.1 first part, WMA in WMV")
+                << QList<QStringList>{surround, plain} << "WMV"
+                << "0"
+                << "44100" << 2;
+        QTest::newRow("5.1 first part, AC-3 in MKV")
+                << QList<QStringList>{surround, plain} << "MKV"
+                << "7"
+                << "44100" << 6;
     }
 
     void partsOfDifferentShapesJoinInStep()
@@ -296,6 +311,7 @@ private slots:
         QFETCH(QString, group);
         QFETCH(QString, presetId);
         QFETCH(QString, sampleRate);
+        QFETCH(int, channels);
 
         QStringList sources;
         double sum = 0;
@@ -325,8 +341,9 @@ private slots:
                                       .arg(sum);
         QVERIFY2(qAbs(video - sum) < 0.2 && qAbs(audio - sum) < 0.2, qPrintable(times));
         QVERIFY2(qAbs(video - audio) < 0.15, qPrintable(times));
-        QCOMPARE(firstStream(zvtest::probe(merged), "audio").value("sample_rate").toString(),
-                 sampleRate);
+        const QJsonObject sound = firstStream(zvtest::probe(merged), "audio");
+        QCOMPARE(sound.value("sample_rate").toString(), sampleRate);
+        QCOMPARE(sound.value("channels").toInt(), channels);
     }
 
 private:

@@ -7,7 +7,7 @@ class tst_MergeShape : public QObject
 {
     Q_OBJECT
 private slots:
-    // The table stands in for asking FFmpeg while a merge starts; it must say what FFmpeg says.
+    // The tables stand in for asking FFmpeg while a merge starts; they must say what FFmpeg says.
     void sampleRatesAreThoseFFmpegLists()
     {
         const QStringList encoders{"aac",
@@ -39,6 +39,62 @@ private slots:
             }
             QCOMPARE(ZVMergeShape::encoderSampleRates(encoder), listed);
         }
+    }
+
+    // Each encoder takes as many channels as the table says and refuses one more; those it does
+    // not name take the six of a 5.1 source.
+    void channelLimitsAreThoseFFmpegKeeps_data()
+    {
+        QTest::addColumn<QString>("encoder");
+        for (const char *encoder : {"aac",
+                                    "ac3",
+                                    "eac3",
+                                    "mp2",
+                                    "libtwolame",
+                                    "libmp3lame",
+                                    "libopus",
+                                    "opus",
+                                    "libvorbis",
+                                    "flac",
+                                    "alac",
+                                    "wmav1",
+                                    "wmav2",
+                                    "pcm_s16le",
+                                    "pcm_s16be"})
+            QTest::newRow(encoder) << QString(encoder);
+    }
+
+    void channelLimitsAreThoseFFmpegKeeps()
+    {
+        QFETCH(QString, encoder);
+        const auto encodes = [&encoder](int channels) {
+            return zvtest::runTool("ffmpeg",
+                                   {"-hide_banner",
+                                    "-nostdin",
+                                    "-loglevel",
+                                    "error",
+                                    "-f",
+                                    "lavfi",
+                                    "-i",
+                                    "sine=duration=0.1",
+                                    "-ac",
+                                    QString::number(channels),
+                                    "-c:a",
+                                    encoder,
+                                    "-strict",
+                                    "experimental",
+                                    "-f",
+                                    "null",
+                                    "-"})
+                    .ok();
+        };
+        const std::optional<int> most = ZVMergeShape::encoderMaxChannels(encoder);
+        if (!most) {
+            QVERIFY(encodes(6));
+            return;
+        }
+        QVERIFY(encodes(*most));
+        QVERIFY(!encodes(*most + 1));
     }
 
     void aRateTheEncoderRefusesBecomesTheNearest_data()

@@ -157,14 +157,7 @@ private slots:
         ZVTargetFormat compress;
         compress.videoFormat = "mp4";
 
-        for (int i = 0; i < 2; ++i)
-            m_engine->convertVideo(QString(),
-                                   i,
-                                   m_engine->convertVideoTasks[i].media,
-                                   mp4(),
-                                   true,
-                                   ZVTaskType::ConvertVideo,
-                                   nullptr);
+        startEachConversion(QString(), true);
         m_engine->compressVideo(
                 QString(), 0, m_engine->compressVideoTasks[0].media, compress, true, nullptr);
         const auto clipName = [](const ZVTask &task) { return task.previewUrl->fileName(); };
@@ -196,27 +189,13 @@ private slots:
         const QString title = QString(83, QChar(0x65E5));
         m_engine->convertVideoTasks = {plainTask("/in/" + title + ".mov"),
                                        plainTask("/in/" + title + ".mkv")};
-        for (int i = 0; i < 2; ++i)
-            m_engine->convertVideo(folder,
-                                   i,
-                                   m_engine->convertVideoTasks[i].media,
-                                   mp4(),
-                                   false,
-                                   ZVTaskType::ConvertVideo,
-                                   nullptr);
+        startEachConversion(folder, false);
         QCOMPARE(m_engine->convertVideoTasks[0].targetUrl->fileName(), title + ".mp4");
         QCOMPARE(m_engine->convertVideoTasks[1].targetUrl->fileName(),
                  QString(82, QChar(0x65E5)) + ".mp4");
 
         // The preview clips in the private folder too.
-        for (int i = 0; i < 2; ++i)
-            m_engine->convertVideo(QString(),
-                                   i,
-                                   m_engine->convertVideoTasks[i].media,
-                                   mp4(),
-                                   true,
-                                   ZVTaskType::ConvertVideo,
-                                   nullptr);
+        startEachConversion(QString(), true);
         for (const ZVTask &task : std::as_const(m_engine->convertVideoTasks)) {
             const QByteArray name = task.previewUrl->fileName().toUtf8();
             QVERIFY2(name.size() <= 255, name.constData());
@@ -426,6 +405,19 @@ private slots:
     }
 
 private:
+    // Starts every task of the convert-video list as MP4, into folder or as previews.
+    void startEachConversion(const QString &folder, bool preview)
+    {
+        for (qsizetype i = 0; i < m_engine->convertVideoTasks.size(); ++i)
+            m_engine->convertVideo(folder,
+                                   i,
+                                   m_engine->convertVideoTasks[i].media,
+                                   mp4(),
+                                   preview,
+                                   ZVTaskType::ConvertVideo,
+                                   nullptr);
+    }
+
     QTemporaryDir m_dir;
     QString m_out;
     std::unique_ptr<ZVConverterManager> m_engine;

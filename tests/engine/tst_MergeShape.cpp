@@ -3,6 +3,27 @@
 
 #include "engine/ZVMergeShape.h"
 
+namespace {
+
+// The audio encoders the catalogue's formats use, and their kin.
+const QStringList kEncoders{"aac",
+                            "ac3",
+                            "eac3",
+                            "mp2",
+                            "libtwolame",
+                            "libmp3lame",
+                            "libopus",
+                            "opus",
+                            "libvorbis",
+                            "flac",
+                            "alac",
+                            "wmav1",
+                            "wmav2",
+                            "pcm_s16le",
+                            "pcm_s16be"};
+
+} // namespace
+
 class tst_MergeShape : public QObject
 {
     Q_OBJECT
@@ -10,21 +31,7 @@ private slots:
     // The tables stand in for asking FFmpeg while a merge starts; they must say what FFmpeg says.
     void sampleRatesAreThoseFFmpegLists()
     {
-        const QStringList encoders{"aac",
-                                   "ac3",
-                                   "eac3",
-                                   "mp2",
-                                   "libtwolame",
-                                   "libmp3lame",
-                                   "libopus",
-                                   "opus",
-                                   "libvorbis",
-                                   "flac",
-                                   "alac",
-                                   "wmav2",
-                                   "pcm_s16le",
-                                   "pcm_s16be"};
-        for (const QString &encoder : encoders) {
+        for (const QString &encoder : kEncoders) {
             const zvtest::ToolResult help
                     = zvtest::runTool("ffmpeg", {"-hide_banner", "-h", "encoder=" + encoder});
             QVERIFY2(help.ok() && help.standardOutput.contains("Encoder " + encoder.toUtf8()),
@@ -46,22 +53,8 @@ private slots:
     void channelLimitsAreThoseFFmpegKeeps_data()
     {
         QTest::addColumn<QString>("encoder");
-        for (const char *encoder : {"aac",
-                                    "ac3",
-                                    "eac3",
-                                    "mp2",
-                                    "libtwolame",
-                                    "libmp3lame",
-                                    "libopus",
-                                    "opus",
-                                    "libvorbis",
-                                    "flac",
-                                    "alac",
-                                    "wmav1",
-                                    "wmav2",
-                                    "pcm_s16le",
-                                    "pcm_s16be"})
-            QTest::newRow(encoder) << QString(encoder);
+        for (const QString &encoder : kEncoders)
+            QTest::newRow(qPrintable(encoder)) << encoder;
     }
 
     void channelLimitsAreThoseFFmpegKeeps()

@@ -139,6 +139,22 @@ class tst_BulkActions : public QObject
             box->click();
     }
 
+    // Adds two copies of the clip to the convert-video page; the second one's probe is held
+    // until the runner is released, so the run is still loading once the first task is in.
+    void loadWithLastProbeHeld(const QString &name)
+    {
+        QStringList added;
+        for (int i = 0; i < 2; ++i) {
+            added << m_dir.filePath(QStringLiteral("in/%1%2.mp4").arg(name).arg(i));
+            QVERIFY(QFile::copy(m_video, added.last()));
+        }
+        const qsizetype before = m_convert->tasks().size();
+        m_runner->holdProbeOf(added.last());
+        m_convert->addFiles(zvtest::fileUrls(added), false);
+        QTRY_COMPARE_WITH_TIMEOUT(m_convert->tasks().size(), before + 1, 60000);
+        QVERIFY(engine().isLoadingFile);
+    }
+
     // Starts every task of the page with its Start All: as many run as the pool allows.
     void startAll(ZVTaskType type)
     {
@@ -290,15 +306,8 @@ private slots:
         const QString waiting = tasks.at(1).id;
         const qint64 running = tasks.at(0).ffmpegSessionId;
 
-        QStringList added;
-        for (int i = 0; i < 2; ++i) {
-            added << m_dir.filePath(QStringLiteral("in/added%1.mp4").arg(i));
-            QVERIFY(QFile::copy(m_video, added.last()));
-        }
-        m_runner->holdProbeOf(added.last());
-        m_convert->addFiles(zvtest::fileUrls(added), false);
-        QTRY_COMPARE_WITH_TIMEOUT(tasks.size(), 3, 60000);
-        QVERIFY(engine().isLoadingFile);
+        ZV_STEP(loadWithLastProbeHeld(QStringLiteral("added")));
+        QCOMPARE(tasks.size(), 3);
 
         m_runner->finish(running, FFmpegOutcome::Success);
         m_runner->release();
@@ -331,15 +340,8 @@ private slots:
         TaskTableCellView *waitingRow = shownRow(1);
         QVERIFY(runningRow && waitingRow);
 
-        QStringList added;
-        for (int i = 0; i < 2; ++i) {
-            added << m_dir.filePath(QStringLiteral("in/above%1.mp4").arg(i));
-            QVERIFY(QFile::copy(m_video, added.last()));
-        }
-        m_runner->holdProbeOf(added.last());
-        m_convert->addFiles(zvtest::fileUrls(added), false);
-        QTRY_COMPARE_WITH_TIMEOUT(tasks.size(), 3, 60000);
-        QVERIFY(engine().isLoadingFile);
+        ZV_STEP(loadWithLastProbeHeld(QStringLiteral("above")));
+        QCOMPARE(tasks.size(), 3);
         QCOMPARE(tasks.at(1).id, runningId);
 
         m_runner->statistics(running, 500);

@@ -1,5 +1,6 @@
 #include "support/ConsoleCapture.h"
 #include "support/MediaFixtures.h"
+#include "support/ProcessTree.h"
 #include "support/SessionRecorder.h"
 #include "support/TestMain.h"
 
@@ -8,7 +9,6 @@
 #include "platform/ProcessFFmpegRunner.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -25,21 +25,15 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// The process id of the running ffmpeg whose command line names the path.
+// The process id of the running ffmpeg of this test whose command line names the path.
 qint64 ffmpegWriting(const QString &path)
 {
-    QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
-    while (processes.hasNext()) {
-        const QString folder = processes.next();
-        bool number = false;
-        const qint64 pid = QFileInfo(folder).fileName().toLongLong(&number);
-        if (!number)
-            continue;
+    for (const QString &child : zvtest::childrenOf(QCoreApplication::applicationPid())) {
         const QList<QByteArray> arguments
-                = zvtest::fileContents(folder + QStringLiteral("/cmdline")).split('\0');
+                = zvtest::fileContents(QStringLiteral("/proc/%1/cmdline").arg(child)).split('\0');
         if (!arguments.isEmpty() && arguments.first().endsWith("ffmpeg")
             && arguments.contains(QFile::encodeName(path)))
-            return pid;
+            return child.toLongLong();
     }
     return 0;
 }

@@ -6,7 +6,6 @@
 #include "platform/Console.h"
 #include "screens/MergeVideoViewController.h"
 #include "screens/TaskTableCellView.h"
-#include "screens/TaskTableView.h"
 #include "shell/MainViewController.h"
 #include "shell/TaskSessionCleanup.h"
 
@@ -70,9 +69,8 @@ TaskViewController *TaskBulkActions::screen(ZVTaskType type) const
 bool TaskBulkActions::startThroughRow(ZVTaskType type, qsizetype index)
 {
     TaskViewController *page = screen(type);
-    if (!page || index < 0 || index >= page->table()->numberOfRows())
-        return false;
-    TaskTableCellView *row = page->rowView(index);
+    // No row for an index outside the list, nor for a task the table does not show yet.
+    TaskTableCellView *row = page ? page->rowView(index) : nullptr;
     if (!row)
         return false;
     row->startConvertTask();

@@ -68,10 +68,8 @@ std::optional<ZVJobPlan> ZVCompressCommand::plan(const ZVTaskLists &lists,
     plan.arguments
             = arguments(sourcePath, media, format, previewSeconds, plan.output.toLocalFile());
     // Every audio stream of the source is kept.
-    plan.expected = ZVJobPlan::expectedOutput(media,
-                                              media.video && media.video->hasVideoStream,
-                                              media.video && media.video->hasAudioStream,
-                                              previewSeconds);
+    plan.expected = ZVJobPlan::expectedOutput(media.video && media.video->hasVideoStream,
+                                              media.video && media.video->hasAudioStream);
     return plan;
 }
 

@@ -19,7 +19,7 @@ std::optional<ZVJobPlan> ZVConvertAudioCommand::plan(const ZVTaskLists &lists,
             lists.convertAudioTasks,
             sourcePath);
     plan.arguments = arguments(sourcePath, media, format, plan.output.toLocalFile());
-    plan.expected = ZVJobPlan::expectedOutput(media, false, true, std::nullopt);
+    plan.expected = ZVJobPlan::expectedOutput(false, true);
     return plan;
 }
 

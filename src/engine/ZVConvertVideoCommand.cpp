@@ -97,7 +97,7 @@ std::optional<ZVJobPlan> ZVConvertVideoCommand::plan(const ZVTaskLists &lists,
                                               sourcePath);
         plan.arguments
                 = audioExtractionArguments(sourcePath, media, format, plan.output.toLocalFile());
-        plan.expected = ZVJobPlan::expectedOutput(media, false, true, std::nullopt);
+        plan.expected = ZVJobPlan::expectedOutput(false, true);
         return plan;
     }
 
@@ -135,11 +135,9 @@ std::optional<ZVJobPlan> ZVConvertVideoCommand::plan(const ZVTaskLists &lists,
     job.outputPath = plan.output.toLocalFile();
     plan.arguments = videoArguments(job);
     const std::optional<ZVVideo> &video = media.video;
-    plan.expected = ZVJobPlan::expectedOutput(media,
-                                              video && video->hasVideoStream,
+    plan.expected = ZVJobPlan::expectedOutput(video && video->hasVideoStream,
                                               video && video->hasAudioStream
-                                                      && audioTrackChoice(video) != 1,
-                                              job.previewSeconds);
+                                                      && audioTrackChoice(video) != 1);
     return plan;
 }
 

@@ -279,13 +279,10 @@ void ZVConverterManager::mergeVideos(ZVConverterManagerDelegate *delegate)
     // The join holds every part's streams end to end.
     ZVExpectedOutput expected;
     expected.path = target.toLocalFile();
-    double total = 0;
     for (const ZVTask &part : std::as_const(mergeVideoTasks)) {
         const std::optional<ZVVideo> &video = part.media.video;
         expected.video = expected.video || (video && video->hasVideoStream);
-        total = part.media.duration > 0 && total >= 0 ? total + part.media.duration : -1;
     }
-    expected.durationSeconds = std::max(total, 0.0);
     // Kept so that quitting can stop the join and delete what it had begun to write.
     mergeSessionId = startSession(arguments, false, delegate, true, 0, expected);
 }

@@ -90,16 +90,10 @@ QUrl ZVJobPlan::previewOutput(const QString &name,
     });
 }
 
-ZVExpectedOutput ZVJobPlan::expectedOutput(const ZVMedia &media,
-                                           bool video,
-                                           bool audio,
-                                           std::optional<qint64> previewSeconds)
+ZVExpectedOutput ZVJobPlan::expectedOutput(bool video, bool audio)
 {
     ZVExpectedOutput expected;
     expected.video = video;
     expected.audio = audio;
-    expected.durationSeconds = media.duration > 0 ? double(media.duration) : 0;
-    if (previewSeconds && expected.durationSeconds > 0)
-        expected.durationSeconds = std::min(expected.durationSeconds, double(*previewSeconds));
     return expected;
 }

@@ -51,10 +51,7 @@ struct ZVJobPlan
     static QUrl
     previewOutput(const QString &name, const ZVTaskLists &lists, ZVTaskType list, qsizetype index);
 
-    // What a job on this media writes: its length (cut to the preview's), and a video stream and
-    // an audio stream where it takes them from a source that has them.
-    static ZVExpectedOutput expectedOutput(const ZVMedia &media,
-                                           bool video,
-                                           bool audio,
-                                           std::optional<qint64> previewSeconds);
+    // What a job writes: a video stream and an audio stream where it takes them from a source
+    // that has them. Its length is the run's own, known only once it has ended.
+    static ZVExpectedOutput expectedOutput(bool video, bool audio);
 };

@@ -83,14 +83,25 @@ std::optional<QString> ZVOutputCheck::problem(FFmpegRunner &runner,
         return QStringLiteral("no video stream");
     if (expected.audio && !holds(*info, QStringLiteral("audio")))
         return QStringLiteral("no audio stream");
-    if (expected.durationSeconds > 0) {
-        const std::optional<double> written = writtenDuration(*info);
-        if (!written)
-            return QStringLiteral("no duration");
-        if (!durationIsClose(*written, expected.durationSeconds))
-            return QStringLiteral("%1 s written of %2 s")
-                    .arg(*written, 0, 'f', 2)
-                    .arg(expected.durationSeconds, 0, 'f', 2);
-    }
-    return std::nullopt;
+    if (expected.durationSeconds <= 0)
+        return std::nullopt;
+    // FFprobe guesses the length of files that do not state it (raw AAC, MP3 without a header of
+    // frame counts) from their bit rate, which can be far off: only the packets themselves tell.
+    const std::optional<double> stated = writtenDuration(*info);
+    if (stated && durationIsClose(*stated, expected.durationSeconds))
+        return std::nullopt;
+    const std::optional<double> read = runner.secondsReadThrough({QStringLiteral("-i"),
+                                                                  file.absoluteFilePath(),
+                                                                  QStringLiteral("-map"),
+                                                                  QStringLiteral("0"),
+                                                                  QStringLiteral("-c"),
+                                                                  QStringLiteral("copy"),
+                                                                  QStringLiteral("-f"),
+                                                                  QStringLiteral("null"),
+                                                                  QStringLiteral("-")});
+    if (!read || durationIsClose(*read, expected.durationSeconds))
+        return std::nullopt;
+    return QStringLiteral("%1 s written of %2 s")
+            .arg(*read, 0, 'f', 2)
+            .arg(expected.durationSeconds, 0, 'f', 2);
 }

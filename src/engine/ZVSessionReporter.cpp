@@ -31,6 +31,8 @@ struct SessionContext
     // Nothing stood at the output's name when the session started: what is there now is ours.
     bool ownsOutput = false;
     std::atomic_bool writeFailed = false;
+    // The media time of the session's last progress report: how much the run says it wrote.
+    std::atomic<qint64> writtenMs = 0;
     ZVSessionReporter::OutputVerifier verify;
     // Held while the session's first reports are made: a session that ends at once (a missing
     // program) must not reach the delegate before its start does.
@@ -52,7 +54,11 @@ FFmpegOutcome judged(const SessionContext &context, const FFmpegSessionResult &r
         Console::line(QStringLiteral("Output not written whole: "), context.output.path);
         return FFmpegOutcome::Error;
     }
-    if (const std::optional<QString> problem = context.verify(context.output)) {
+    // The read-back compares with what this run kept, never with the source's length: a source
+    // may state a guessed length, or hold streams the run leaves out or that end early.
+    ZVExpectedOutput written = context.output;
+    written.durationSeconds = double(context.writtenMs) / 1000.0;
+    if (const std::optional<QString> problem = context.verify(written)) {
         Console::line(QStringLiteral("Output not usable: "),
                       context.output.path + QStringLiteral(" (") + *problem + QLatin1Char(')'));
         return FFmpegOutcome::Error;
@@ -96,8 +102,9 @@ void complete(const SessionContext &context, const FFmpegSessionResult &result)
         delegate->didFail(result.sessionId);
 }
 
-void reportStatistics(const SessionContext &context, const FFmpegStatistics &statistics)
+void reportStatistics(SessionContext &context, const FFmpegStatistics &statistics)
 {
+    context.writtenMs = statistics.timeMs;
     if (context.merge)
         return;
     const auto elapsedSeconds = static_cast<float>(context.clock() - context.startSeconds);

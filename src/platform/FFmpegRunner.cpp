@@ -15,3 +15,8 @@ void FFmpegRunner::cancelAll()
     for (qint64 id : ids)
         cancel(id);
 }
+
+std::optional<double> FFmpegRunner::secondsReadThrough(const QStringList &)
+{
+    return std::nullopt;
+}

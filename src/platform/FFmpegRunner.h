@@ -77,4 +77,9 @@ public:
 
     // Runs FFprobe on the calling thread; its JSON output, or nothing when it fails.
     virtual std::optional<MediaInformation> probe(const QStringList &arguments) = 0;
+
+    // Runs an FFmpeg command that writes to the null output (a read through a file) to its end on
+    // the calling thread: the media time it reported last, in seconds. Nothing when it failed,
+    // reported no time, or the runner cannot tell.
+    virtual std::optional<double> secondsReadThrough(const QStringList &arguments);
 };

@@ -3,6 +3,7 @@
 #include "platform/ChildProcessLifetime.h"
 #include "platform/Console.h"
 #include "platform/FFmpegProcessSession.h"
+#include "platform/FFmpegProgressParser.h"
 #include "platform/HardwareEncoderRewrite.h"
 #include "platform/RunCanceller.h"
 
@@ -312,4 +313,18 @@ std::optional<MediaInformation> ProcessFFmpegRunner::probe(const QStringList &ar
     if (!run.run(ffprobePath(), arguments, synchronousTimeLimitMs(arguments)))
         return std::nullopt;
     return MediaInformation::fromJson(run.process().readAllStandardOutput());
+}
+
+std::optional<double> ProcessFFmpegRunner::secondsReadThrough(const QStringList &arguments)
+{
+    SynchronousRun run(m_mutex, m_synchronousPids);
+    if (!run.run(ffmpegPath(),
+                 prepared(sessionArguments(), arguments),
+                 synchronousTimeLimitMs(arguments)))
+        return std::nullopt;
+    FFmpegProgressParser progress;
+    const QList<qint64> times = progress.feed(run.process().readAllStandardOutput());
+    if (times.isEmpty())
+        return std::nullopt;
+    return double(times.last()) / 1000.0;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/ZVConverterManager.h"
 #include "engine/ZVOutputCheck.h"
+#include "model/ZVTask.h"
 #include "platform/ProcessFFmpegRunner.h"
 
 #include <QDir>
@@ -38,6 +39,70 @@ qint64 ffmpegWriting(const QString &path)
     return 0;
 }
 
+// A source whose length ffprobe misjudges, or whose sound ends before its picture; made once in
+// the folder. Empty when ffmpeg failed.
+QString makeSource(const QString &folder, const QString &kind)
+{
+    // Silence costs few bits: a file that starts with it and states no length is guessed long.
+    const QStringList silenceThenSound{"-f",
+                                       "lavfi",
+                                       "-i",
+                                       "anullsrc=r=44100:cl=stereo:d=2",
+                                       "-f",
+                                       "lavfi",
+                                       "-i",
+                                       "anoisesrc=d=2:a=0.5",
+                                       "-filter_complex",
+                                       "[0][1]concat=n=2:v=0:a=1"};
+    QStringList arguments{"-v", "error", "-y"};
+    QString name;
+    if (kind == QLatin1String("vbr mp3")) {
+        name = "no frame count.mp3";
+        arguments << silenceThenSound << "-c:a"
+                  << "libmp3lame"
+                  << "-q:a"
+                  << "2"
+                  << "-write_xing"
+                  << "0";
+    } else if (kind == QLatin1String("raw aac")) {
+        name = "raw.aac";
+        arguments << silenceThenSound << "-c:a"
+                  << "aac";
+    } else if (kind == QLatin1String("silent start wav")) {
+        name = "silent start.wav";
+        arguments << silenceThenSound;
+    } else {
+        name = "short sound.mp4";
+        arguments << "-f"
+                  << "lavfi"
+                  << "-i"
+                  << "testsrc=size=160x120:rate=25:duration=3"
+                  << "-f"
+                  << "lavfi"
+                  << "-i"
+                  << "sine=duration=1"
+                  << "-c:v"
+                  << "mpeg4"
+                  << "-c:a"
+                  << "aac";
+    }
+    const QString path = QDir(folder).filePath(name);
+    if (QFileInfo::exists(path))
+        return path;
+    return zvtest::runTool("ffmpeg", arguments << path).ok() ? path : QString();
+}
+
+std::optional<ZVTargetFormat> preset(const ZVFormatGroups &groups, const QString &key)
+{
+    for (const QList<ZVTargetFormat> &presets : groups) {
+        for (const ZVTargetFormat &format : presets) {
+            if (format.presetKey() == key)
+                return format;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 // What a session leaves at its output's name: a whole, readable file after a success, nothing
@@ -67,7 +132,7 @@ private slots:
                                              &delegate,
                                              false,
                                              20,
-                                             expected(out, 20));
+                                             expected(out));
             m_runner->cancel(id);
             QVERIFY(m_runner->waitUntilIdle(30000));
             QVERIFY2(!QFileInfo::exists(out), qPrintable(out));
@@ -102,7 +167,7 @@ private slots:
             arguments << zvtest::testPatternInputs(60, true, true) << out;
         }
         const qint64 id
-                = m_engine->startSession(arguments, false, &delegate, false, 60, expected(out, 60));
+                = m_engine->startSession(arguments, false, &delegate, false, 60, expected(out));
         if (how != QLatin1String("refused")) {
             QTRY_VERIFY_WITH_TIMEOUT(delegate.progressReports().size() > 1, 30000);
             QVERIFY(QFileInfo::exists(out));
@@ -134,7 +199,7 @@ private slots:
                                              &delegate,
                                              false,
                                              1,
-                                             expected(out, 1));
+                                             expected(out));
             if (cancel)
                 m_runner->cancel(id);
             QVERIFY(m_runner->waitUntilIdle(30000));
@@ -146,43 +211,108 @@ private slots:
     {
         QTest::addColumn<QString>("spoil");
         QTest::addColumn<QString>("console");
-        QTest::newRow("none") << QString() << QString();
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("none") << QString() << QString() << "mp4";
         QTest::newRow("trailer not written")
                 << R"(echo "[error] Error writing trailer of $out: No space left on device" >&2)"
-                << "Output not written whole: ";
+                << "Output not written whole: "
+                << "mp4";
         QTest::newRow("file cut short") << R"(truncate -s 3000 "$out")"
-                                        << "Output not usable: ";
+                                        << "Output not usable: "
+                                        << "mp4";
+        // Raw AAC states no length; ffprobe's guess from the bit rate must not hide the cut.
+        QTest::newRow("raw audio cut short") << R"(truncate -s 8000 "$out")"
+                                             << "Output not usable: "
+                                             << "aac";
+        QTest::newRow("raw audio whole") << QString() << QString() << "aac";
     }
 
     void successNeedsAWholeReadableFile()
     {
         QFETCH(QString, spoil);
         QFETCH(QString, console);
+        QFETCH(QString, suffix);
         const QString program = zvtest::writeSpoilingFFmpeg(m_dir.path(), spoil);
         QVERIFY(!program.isEmpty());
         m_runner->setFFmpegPath(program);
 
-        const QString out
-                = m_dir.filePath(QStringLiteral("spoilt %1.mp4").arg(QTest::currentDataTag()));
+        const bool video = suffix != QLatin1String("aac");
+        const QString out = m_dir.filePath(
+                QStringLiteral("spoilt %1.%2").arg(QTest::currentDataTag(), suffix));
+        QStringList arguments;
+        if (video) {
+            arguments << zvtest::testPatternInputs(2, false, true) << "-c:v"
+                      << "mpeg4";
+        } else {
+            const QString source = makeSource(m_dir.path(), "silent start wav");
+            QVERIFY(!source.isEmpty());
+            arguments << "-i" << source;
+        }
         ConsoleCapture lines;
         SessionRecorder delegate;
-        const qint64 id = m_engine->startSession(zvtest::testPatternInputs(2, false, true)
-                                                         << "-c:v"
-                                                         << "mpeg4" << out,
-                                                 false,
-                                                 &delegate,
-                                                 false,
-                                                 2,
-                                                 expected(out, 2));
+        const qint64 id = m_engine->startSession(
+                arguments << out, false, &delegate, false, 2, expected(out, video));
         QVERIFY(m_runner->waitUntilIdle(60000));
         if (spoil.isEmpty()) {
             QCOMPARE(delegate.events().last(), QStringLiteral("finish %1").arg(id));
-            QVERIFY(zvtest::probeDuration(out) > 1.9);
+            QVERIFY(QFileInfo(out).size() > 0);
             return;
         }
         QCOMPARE(delegate.events().last(), QStringLiteral("fail %1").arg(id));
         QVERIFY(!QFileInfo::exists(out));
         QVERIFY(lines.hasLineStartingWith(console + out));
+    }
+
+    // Real files that read back with another length than the source states, or with a length
+    // ffprobe only guesses: each output is whole and must be kept.
+    void validOutputsAreKept_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("preset");
+        QTest::newRow("vbr mp3 without frame count to M4A-0") << "vbr mp3"
+                                                              << "M4A-0";
+        QTest::newRow("vbr mp3 without frame count to WAV-0") << "vbr mp3"
+                                                              << "WAV-0";
+        QTest::newRow("raw aac to MP3-0") << "raw aac"
+                                          << "MP3-0";
+        QTest::newRow("wav with a silent start to AAC-0") << "silent start wav"
+                                                          << "AAC-0";
+        QTest::newRow("wav with a silent start to AAC-5") << "silent start wav"
+                                                          << "AAC-5";
+        QTest::newRow("sound shorter than the video to MP3-0") << "short sound video"
+                                                               << "MP3-0";
+        QTest::newRow("sound shorter than the video to AAC-0") << "short sound video"
+                                                               << "AAC-0";
+    }
+
+    void validOutputsAreKept()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, preset);
+        const QString path = makeSource(m_dir.path(), source);
+        QVERIFY(!path.isEmpty());
+        ZVConverterManager engine(ZVConverterManager::defaultCatalogPath());
+        engine.setFFmpegRunner(m_runner);
+        const std::optional<ZVTargetFormat> format = ::preset(engine.defaultFormat().audio, preset);
+        QVERIFY(format);
+        const bool fromVideo = source == QLatin1String("short sound video");
+        const ZVTaskType type = fromVideo ? ZVTaskType::ConvertVideo : ZVTaskType::ConvertAudio;
+        engine.tasks(type) << ZVTask(QUrl::fromLocalFile(path), type, engine);
+        const ZVMedia media = engine.tasks(type).first().media;
+        QVERIFY(media.duration > 0);
+
+        QTemporaryDir out;
+        SessionRecorder delegate;
+        ConsoleCapture lines;
+        const qint64 id = fromVideo ? engine.convertVideo(
+                                  out.path(), 0, media, *format, false, type, &delegate)
+                                    : engine.convertAudio(out.path(), 0, media, *format, &delegate);
+        QVERIFY(id > 0);
+        QVERIFY(m_runner->waitUntilIdle(60000));
+        QVERIFY2(delegate.events().last() == QStringLiteral("finish %1").arg(id),
+                 qPrintable(lines.lines().join('\n')));
+        const QString written = engine.tasks(type).first().targetUrl->toLocalFile();
+        QVERIFY(QFileInfo(written).size() > 0);
     }
 
     void readBackWantsTheExpectedStreamsAndLength_data()
@@ -213,9 +343,9 @@ private slots:
     }
 
 private:
-    static ZVExpectedOutput expected(const QString &path, double seconds)
+    static ZVExpectedOutput expected(const QString &path, bool video = true)
     {
-        return ZVExpectedOutput{path, true, true, seconds};
+        return ZVExpectedOutput{path, video, true};
     }
 
     QTemporaryDir m_dir;

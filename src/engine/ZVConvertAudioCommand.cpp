@@ -29,7 +29,9 @@ QStringList ZVConvertAudioCommand::arguments(const QString &sourcePath,
                                              const QString &outputPath)
 {
     QStringList args{QStringLiteral("-i"), sourcePath};
-    args << ZVConvertVideoCommand::formatAudioOptions(format) << pictureOptions(media, format);
+    args << ZVConvertVideoCommand::formatAudioOptions(
+            format, media.audio ? media.audio->channels : std::nullopt)
+         << pictureOptions(media, format);
     args << QStringLiteral("-max_muxing_queue_size") << QStringLiteral("9999") << outputPath;
     return args;
 }

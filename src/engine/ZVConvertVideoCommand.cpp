@@ -42,6 +42,48 @@ QStringList audioOptions(const std::optional<int> &trackChoice, const AudioValue
                                              !values.bitRate);
 }
 
+// Asks for a channel count: through the channel mode where that names it, else through "-ac",
+// given back to be added after the audio options.
+QStringList channelOptions(AudioValues &audio, int channels)
+{
+    if (channels <= 2) {
+        audio.mode = channels == 1 ? ZVAudioMode::Mono : ZVAudioMode::Stereo;
+        return {};
+    }
+    return {QStringLiteral("-ac"), QString::number(channels)};
+}
+
+bool leavesChannelsOpen(const AudioValues &audio)
+{
+    return !audio.mode || *audio.mode == ZVAudioMode::AudioModeAuto;
+}
+
+// Sound with more channels than the encoder takes is mixed down to what it takes.
+QStringList fittedChannels(AudioValues &audio, const std::optional<int> &sourceChannels)
+{
+    if (!leavesChannelsOpen(audio))
+        return {};
+    const std::optional<int> channels
+            = ZVMergeShape::downmixedChannels(audio.encoder, sourceChannels);
+    return channels ? channelOptions(audio, *channels) : QStringList();
+}
+
+// The channels of the sound a conversion keeps: its one track's, or the most of any track.
+std::optional<int> keptChannels(const std::optional<ZVVideo> &video)
+{
+    const std::optional<int> choice = ZVConvertVideoCommand::audioTrackChoice(video);
+    if (!choice || *choice == 1)
+        return std::nullopt;
+    if (*choice >= 3)
+        return video->audioTrackFormats.value(*choice - 3).channels;
+    std::optional<int> most;
+    for (const ZVAudioTrackFormat &track : video->audioTrackFormats) {
+        if (track.channels)
+            most = std::max(most.value_or(0), *track.channels);
+    }
+    return most;
+}
+
 // Silence as a second input, as long as the part where its length is known, in the merge's
 // sample rate and channel count where those are known.
 QStringList silenceInput(float durationSeconds,
@@ -70,9 +112,12 @@ bool ZVConvertVideoCommand::isMovFamily(const std::optional<QString> &container)
     return name == QLatin1String("mp4") || name == QLatin1String("mov");
 }
 
-QStringList ZVConvertVideoCommand::formatAudioOptions(const ZVTargetFormat &format)
+QStringList ZVConvertVideoCommand::formatAudioOptions(const ZVTargetFormat &format,
+                                                      const std::optional<int> &sourceChannels)
 {
-    return audioOptions(std::nullopt, audioValues(format));
+    AudioValues audio = audioValues(format);
+    const QStringList channels = fittedChannels(audio, sourceChannels);
+    return audioOptions(std::nullopt, audio) << channels;
 }
 
 std::optional<ZVJobPlan> ZVConvertVideoCommand::plan(const ZVTaskLists &lists,
@@ -156,7 +201,9 @@ QStringList ZVConvertVideoCommand::audioExtractionArguments(const QString &sourc
     const qint64 chosen = media.video ? media.video->selectedAudioTrack : 0;
     const qint64 stream = chosen >= 3 ? chosen - 3 : 0;
     QStringList args{QStringLiteral("-i"), sourcePath};
-    args << formatAudioOptions(format);
+    const std::optional<int> channels
+            = media.video ? media.video->audioTrackFormats.value(stream).channels : std::nullopt;
+    args << formatAudioOptions(format, channels);
     args << QStringLiteral("-map") << QStringLiteral("0:a:") + QString::number(stream);
     args << QStringLiteral("-max_muxing_queue_size") << QStringLiteral("9999") << outputPath;
     return args;
@@ -212,12 +259,19 @@ std::optional<QSizeF> ZVConvertVideoCommand::conversionFrameSize(const ZVMedia &
 std::optional<QSizeF> ZVConvertVideoCommand::mergeFrameSize(const ZVTargetFormat &format,
                                                             const std::optional<ZVMedia> &firstPart)
 {
-    if (format.videoResolution && !format.videoResolution->isEmpty())
-        return parseResolution(*format.videoResolution);
-    if (!firstPart || !firstPart->video || !firstPart->video->videoResolution)
+    std::optional<QSizeF> size;
+    if (format.videoResolution && !format.videoResolution->isEmpty()) {
+        size = parseResolution(*format.videoResolution);
+    } else if (firstPart && firstPart->video && firstPart->video->videoResolution) {
+        const QSizeF shown = *firstPart->video->videoResolution;
+        size = firstPart->video->isVertical ? shown.transposed() : shown;
+    }
+    if (!size)
         return std::nullopt;
-    const QSizeF size = *firstPart->video->videoResolution;
-    return firstPart->video->isVertical ? size.transposed() : size;
+    // The padding works on whole blocks of the 4:2:0 pictures that the parts' encoders take, so
+    // an odd side would be cut below the scaled picture's.
+    return QSizeF(ZVStreamArguments::evenBelow(int(std::trunc(size->width()))),
+                  ZVStreamArguments::evenBelow(int(std::trunc(size->height()))));
 }
 
 QStringList ZVConvertVideoCommand::videoArguments(const ZVVideoJob &job)
@@ -268,13 +322,10 @@ QStringList ZVConvertVideoCommand::videoArguments(const ZVVideoJob &job)
         // Parts that differ in sample rate or channels would drift apart once joined by copying.
         if (!audio.sampleRate)
             audio.sampleRate = job.mergeShape.sampleRate;
-        if ((!audio.mode || *audio.mode == ZVAudioMode::AudioModeAuto) && job.mergeShape.channels) {
-            const int channels = *job.mergeShape.channels;
-            if (channels <= 2)
-                audio.mode = channels == 1 ? ZVAudioMode::Mono : ZVAudioMode::Stereo;
-            else
-                extraChannels << QStringLiteral("-ac") << QString::number(channels);
-        }
+        if (leavesChannelsOpen(audio) && job.mergeShape.channels)
+            extraChannels = channelOptions(audio, *job.mergeShape.channels);
+    } else {
+        extraChannels = fittedChannels(audio, keptChannels(video));
     }
     QStringList audioOptionList;
     QStringList silence;

@@ -46,7 +46,10 @@ public:
                               const QString &fallbackExtension);
 
     // The format's audio encoder, channels, sample rate and bit rate, with no stream selection.
-    static QStringList formatAudioOptions(const ZVTargetFormat &format);
+    // Sound of sourceChannels is brought down to what the encoder takes where the format leaves
+    // the channels open.
+    static QStringList formatAudioOptions(const ZVTargetFormat &format,
+                                          const std::optional<int> &sourceChannels);
     // MP4 and MOV outputs keep the source's metadata tags.
     static bool isMovFamily(const std::optional<QString> &container);
 
@@ -59,7 +62,8 @@ public:
     // The frame of a conversion: the format's size text fitted to the source; none without both.
     static std::optional<QSizeF> conversionFrameSize(const ZVMedia &media,
                                                      const ZVTargetFormat &format);
-    // The frame every merge part shares: the format's size, else the first part's displayed size.
+    // The frame every merge part shares: the format's size, else the first part's displayed size,
+    // each side made even.
     static std::optional<QSizeF> mergeFrameSize(const ZVTargetFormat &format,
                                                 const std::optional<ZVMedia> &firstPart);
 

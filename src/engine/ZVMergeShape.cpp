@@ -43,10 +43,8 @@ ZVMergeShape ZVMergeShape::of(const QList<ZVTask> &parts, const ZVTargetFormat &
                     = supportedSampleRate(format.audioRealEncoder, *firstSound->sampleRate);
         if ((!format.audioMode || *format.audioMode == ZVAudioMode::AudioModeAuto)
             && firstSound->channels) {
-            const std::optional<int> most
-                    = encoderMaxChannels(format.audioRealEncoder.value_or(QString()));
-            shape.channels = most ? std::min(*firstSound->channels, *most)
-                                  : *firstSound->channels;
+            shape.channels = downmixedChannels(format.audioRealEncoder, firstSound->channels)
+                                     .value_or(*firstSound->channels);
         }
     }
     return shape;
@@ -125,6 +123,15 @@ std::optional<int> ZVMergeShape::encoderMaxChannels(const QString &encoder)
     if (const auto found = most.constFind(encoder); found != most.cend())
         return *found;
     return std::nullopt;
+}
+
+std::optional<int> ZVMergeShape::downmixedChannels(const std::optional<QString> &encoder,
+                                                   const std::optional<int> &sourceChannels)
+{
+    const std::optional<int> most = encoderMaxChannels(encoder.value_or(QString()));
+    if (!most || !sourceChannels || *sourceChannels <= *most)
+        return std::nullopt;
+    return most;
 }
 
 qint64 ZVMergeShape::timescaleFor(const ZVFrameRateFraction &rate)

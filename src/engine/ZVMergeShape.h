@@ -41,6 +41,10 @@ struct ZVMergeShape
     // The most channels an audio encoder takes; none for encoders that take more than sources
     // bring (or that this table does not know).
     static std::optional<int> encoderMaxChannels(const QString &encoder);
+    // The channels to ask of an encoder for sound of sourceChannels: the most it takes where that
+    // is fewer, else none (the sound keeps its own).
+    static std::optional<int> downmixedChannels(const std::optional<QString> &encoder,
+                                                const std::optional<int> &sourceChannels);
 
     // A clock on which every frame of this rate lasts a whole number of ticks: a multiple of the
     // usual 90 kHz where that fits.

@@ -7,6 +7,13 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
+namespace {
+// Counts beyond this are not taken for a real layout.
+constexpr qint64 kMaxChannels = 64;
+} // namespace
+
 ZVAudio::ZVAudio()
     : artist(qtTrId("Task.Media.Property.UnknownArtist"))
     , albumName(qtTrId("Task.Media.Property.UnknownAlbum"))
@@ -29,6 +36,12 @@ ZVAudio::ZVAudio(const QUrl &sourceUrl,
             audioStreams << stream;
         else if (stream.codecType() == QLatin1String("video"))
             videoStreams << stream;
+    }
+
+    for (const StreamInformation &stream : std::as_const(audioStreams)) {
+        if (const auto count = stream.integerProperty(QStringLiteral("channels"));
+            count && *count > 0 && *count <= kMaxChannels)
+            channels = std::max(channels.value_or(0), int(*count));
     }
 
     // A stream without a bit rate gets no entry but still uses up its number.

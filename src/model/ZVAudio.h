@@ -23,6 +23,9 @@ struct ZVAudio
     qint64 bitRate = 0; // the whole file's, bits per second
     QString bitRateString;
     QString encoder;
+    // The most channels of any audio stream (FFmpeg's own pick of a stream favours the most);
+    // none when no stream gives a count that makes sense.
+    std::optional<int> channels;
     QStringList audioTracks; // one per audio stream that reports a bit rate
     std::optional<qint64> selectedAudioTrack;
     bool hasAudioStream = true;

@@ -238,6 +238,42 @@ private slots:
         }
     }
 
+    // A 5.1 source where the format leaves the channels open: mixed down to what the encoder
+    // takes, kept where it takes them all.
+    void surroundSoundFitsTheEncoder_data()
+    {
+        QTest::addColumn<QString>("presetKey");
+        QTest::addColumn<int>("channels");
+        QTest::newRow("WMA-0") << "WMA-0" << 2;
+        QTest::newRow("M4A-0") << "M4A-0" << 6;
+    }
+
+    void surroundSoundFitsTheEncoder()
+    {
+        QFETCH(QString, presetKey);
+        QFETCH(int, channels);
+        const QString source = m_dir.filePath("surround.flac");
+        if (!QFileInfo::exists(source))
+            QVERIFY(!zvtest::makeAudio(source, 1, {"-ac", "6"}).isEmpty());
+        ZVConverterManager engine(ZVConverterManager::defaultCatalogPath());
+        auto runner = std::make_shared<ProcessFFmpegRunner>();
+        engine.setFFmpegRunner(runner);
+        engine.convertAudioTasks
+                = {ZVTask(QUrl::fromLocalFile(source), ZVTaskType::ConvertAudio, engine)};
+        const ZVMedia media = engine.convertAudioTasks[0].media;
+        const std::optional<ZVTargetFormat> format
+                = engine.findFormat(presetKey.section('-', 0, 0), presetKey.section('-', 1));
+        QVERIFY(format);
+
+        QTemporaryDir out;
+        SessionRecorder delegate;
+        const qint64 id = engine.convertAudio(out.path(), 0, media, *format, &delegate);
+        QVERIFY(runner->waitUntilIdle(60000));
+        QCOMPARE(delegate.events().last(), QStringLiteral("finish %1").arg(id));
+        const QString output = engine.convertAudioTasks[0].targetUrl->toLocalFile();
+        QCOMPARE(streamsOf(output, "audio").value(0).value("channels").toInt(), channels);
+    }
+
     // Every audio preset of the catalogue converts; a few sessions at a time.
     void everyCataloguePresetConverts()
     {

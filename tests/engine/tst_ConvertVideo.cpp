@@ -361,6 +361,54 @@ private slots:
         QCOMPARE(converted.first().toObject().value("sample_rate").toString(), "16000");
     }
 
+    // 5.1 sound where the format leaves the channels open: mixed down to what the encoder
+    // takes, in a conversion, its preview and an extraction of the sound alike.
+    void surroundSoundFitsTheEncoder_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("presetId");
+        QTest::addColumn<bool>("preview");
+        QTest::addColumn<int>("channels");
+        QTest::newRow("WMV-0") << "WMV"
+                               << "0" << false << 2;
+        QTest::newRow("WMV-0 preview") << "WMV"
+                                       << "0" << true << 2;
+        QTest::newRow("WMA-0 from the video's sound") << "WMA"
+                                                      << "0" << false << 2;
+        // AC-3 takes all six.
+        QTest::newRow("MKV-7") << "MKV"
+                               << "7" << false << 6;
+    }
+
+    void surroundSoundFitsTheEncoder()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, presetId);
+        QFETCH(bool, preview);
+        QFETCH(int, channels);
+        const QString path = m_dir.filePath("surround.mkv");
+        if (!QFileInfo::exists(path))
+            QVERIFY(!zvtest::makeVideo(path, 1, {160, 120}, {"-ac", "6"}).isEmpty());
+        m_engine->convertVideoTasks
+                = {ZVTask(QUrl::fromLocalFile(path), ZVTaskType::ConvertVideo, *m_engine)};
+        const ZVMedia media = m_engine->convertVideoTasks[0].media;
+        const std::optional<ZVTargetFormat> format = m_engine->findFormat(group, presetId);
+        QVERIFY(format);
+
+        ZVSettings::setDefaultPreviewDuration(10);
+        SessionRecorder delegate;
+        const qint64 id = m_engine->convertVideo(
+                m_out, 0, media, *format, preview, ZVTaskType::ConvertVideo, &delegate);
+        QVERIFY(m_runner->waitUntilIdle(60000));
+        QCOMPARE(delegate.events().last(), QStringLiteral("finish %1").arg(id));
+        const ZVTask &task = m_engine->convertVideoTasks[0];
+        const QString output = (preview ? task.previewUrl : task.targetUrl)->toLocalFile();
+        const QJsonArray audio = streamsOf(output, "audio");
+        QCOMPARE(audio.size(), 1);
+        QCOMPARE(audio.first().toObject().value("channels").toInt(), channels);
+        QFile::remove(output);
+    }
+
     void textSubtitleIsBurntIn()
     {
         // Black picture: white subtitle text shows as brightness.

@@ -346,6 +346,38 @@ private slots:
         QCOMPARE(sound.value("channels").toInt(), channels);
     }
 
+    // Parts of an odd size where the format keeps the first part's: each part and the join
+    // finish, at a size both the padding and the encoder take.
+    void oddSizedPartsJoin_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::newRow("WEBM-0") << "WEBM";
+        QTest::newRow("AVI-0") << "AVI";
+        QTest::newRow("MPG-0") << "MPG";
+    }
+
+    void oddSizedPartsJoin()
+    {
+        QFETCH(QString, group);
+        const QString source = m_dir.filePath("odd.mkv");
+        if (!QFileInfo::exists(source))
+            QVERIFY(!zvtest::makeVideo(
+                             source, 0.4, {321, 241}, {"-c:v", "ffv1", "-pix_fmt", "yuv420p"})
+                             .isEmpty());
+        const std::optional<ZVTargetFormat> preset = m_engine->findFormat(group, "0");
+        QVERIFY(preset);
+        QVERIFY(transcodeParts({source, source}, *preset));
+        for (const ZVTask &part : std::as_const(m_engine->mergeVideoTasks))
+            m_engine->mergeConvertedVideoURLList << *part.targetUrl;
+        m_engine->mergeTargetFolderURL = QUrl::fromLocalFile(m_dir.path());
+
+        const QString merged = join();
+        QVERIFY(!merged.isEmpty());
+        const QJsonObject video = firstStream(zvtest::probe(merged), "video");
+        QCOMPARE(QSize(video.value("width").toInt(), video.value("height").toInt()),
+                 QSize(320, 240));
+    }
+
 private:
     // Each source a part of the merge list, transcoded with the format on the real ffmpeg. False
     // when a part failed.

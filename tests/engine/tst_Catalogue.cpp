@@ -34,6 +34,20 @@ private slots:
     void oddSizedSourceKeepsItsSizeWithEveryEncoder();
 
 private:
+    // CTest runs this suite in slices so that the encodes spread over the cores:
+    // ZV_TEST_SLICE="2/4" takes the second of every four encode rows, and the first slice also
+    // takes the checks of the catalogue's shape. Without it everything runs.
+    struct Slice
+    {
+        int index = 0; // counted from 0
+        int count = 1;
+        bool valid = true;
+        bool takes(int row) const { return row % count == index; }
+        bool isFirst() const { return index == 0; }
+    };
+    static Slice sliceFromEnvironment();
+    bool shapeChecksSkipped() const { return !m_slice.isFirst(); }
+
     struct Tab
     {
         const char *title;
@@ -53,6 +67,7 @@ private:
     QString m_clip;
     QString m_tone;
     int m_outputCount = 0;
+    Slice m_slice = sliceFromEnvironment();
 };
 
 namespace {
@@ -297,8 +312,24 @@ QStringList runEncodeJobs(const QList<EncodeJob> &jobs, const QHash<QString, QSt
 
 } // namespace
 
+tst_Catalogue::Slice tst_Catalogue::sliceFromEnvironment()
+{
+    const QString text = QString::fromLocal8Bit(qgetenv("ZV_TEST_SLICE"));
+    if (text.isEmpty())
+        return {};
+    const QStringList parts = text.split(QLatin1Char('/'));
+    bool indexOk = false;
+    bool countOk = false;
+    const int index = parts.value(0).toInt(&indexOk);
+    const int count = parts.value(1).toInt(&countOk);
+    if (parts.size() != 2 || !indexOk || !countOk || count < 1 || index < 1 || index > count)
+        return Slice{0, 1, false};
+    return Slice{index - 1, count, true};
+}
+
 void tst_Catalogue::initTestCase()
 {
+    QVERIFY2(m_slice.valid, "ZV_TEST_SLICE reads index/count, such as 2/4");
     m_engine = new ZVConverterManager(ZVConverterManager::defaultCatalogPath(), this);
     m_encoderCodecs = readEncoderCodecs();
     QVERIFY2(m_encoderCodecs.contains(QStringLiteral("libx264")),
@@ -338,6 +369,8 @@ void tst_Catalogue::forEachPreset(
 
 void tst_Catalogue::shippedCatalogueLoads()
 {
+    if (shapeChecksSkipped())
+        QSKIP("checked by the first slice");
     for (const Tab &tab : tabs())
         QVERIFY2(!tab.groups.isEmpty(), tab.title);
 
@@ -362,6 +395,8 @@ void tst_Catalogue::shippedCatalogueLoads()
 
 void tst_Catalogue::everyPresetIsFoundByItsSettingsKey()
 {
+    if (shapeChecksSkipped())
+        QSKIP("checked by the first slice");
     // The settings store a preset as "group-id" and split it at every hyphen; a hyphen in either
     // part, a duplicate id or a group name shared between tabs makes the stored choice come
     // back as another preset or as none.
@@ -380,6 +415,8 @@ void tst_Catalogue::everyPresetIsFoundByItsSettingsKey()
 
 void tst_Catalogue::groupListsMatchTheirPresets()
 {
+    if (shapeChecksSkipped())
+        QSKIP("checked by the first slice");
     QStringList failures;
     for (const Tab &tab : tabs()) {
         const QString where = QLatin1String(tab.title) + QStringLiteral(" tab: ");
@@ -406,6 +443,8 @@ void tst_Catalogue::groupListsMatchTheirPresets()
 
 void tst_Catalogue::presetsAreComplete()
 {
+    if (shapeChecksSkipped())
+        QSKIP("checked by the first slice");
     QStringList failures;
     const auto knownEncoder
             = [&](const QString &encoder) { return m_encoderCodecs.contains(encoder); };
@@ -455,10 +494,13 @@ void tst_Catalogue::everyPresetEncodes_data()
     // One row per preset group of a tab; the group's encodes run side by side.
     QTest::addColumn<QString>("tab");
     QTest::addColumn<QString>("group");
+    int row = 0;
     for (const Tab &tab : tabs()) {
-        for (const QString &group : tab.groups)
-            QTest::addRow("%s %s", tab.title, qPrintable(group))
-                    << QString::fromLatin1(tab.title) << group;
+        for (const QString &group : tab.groups) {
+            if (m_slice.takes(row++))
+                QTest::addRow("%s %s", tab.title, qPrintable(group))
+                        << QString::fromLatin1(tab.title) << group;
+        }
     }
 }
 
@@ -523,10 +565,12 @@ void tst_Catalogue::oddSizedSourceKeepsItsSizeWithEveryEncoder_data()
     QTest::addColumn<ZVTargetFormat>("format");
     QSet<QString> covered;
     QList<std::pair<ZVTargetFormat, QString>> others;
+    int row = 0;
     const auto add = [&](ZVTargetFormat format, const QString &encoder) {
         covered.insert(encoder);
         format.videoSelectedRealEncoder = encoder;
-        QTest::newRow(qPrintable(format.presetKey() + QLatin1Char(' ') + encoder)) << format;
+        if (m_slice.takes(row++))
+            QTest::newRow(qPrintable(format.presetKey() + QLatin1Char(' ') + encoder)) << format;
     };
     forEachPreset([&](const Tab &, const ZVTargetFormat &preset) {
         if (!isVideoSide(preset) || preset.videoResolution.value_or(QString()) != QString())

@@ -135,8 +135,8 @@ private:
         return last >= 0;
     }
 
-    // No worker of a loading run is left on the pool.
-    static bool workersGone() { return QThreadPool::globalInstance()->activeThreadCount() == 0; }
+    // No worker of a loading run is left on the pool the runs use.
+    static bool workersGone() { return TaskLoadingRun::workerPool().activeThreadCount() == 0; }
 
     QTemporaryDir m_shared;
     QString m_clip;
@@ -281,7 +281,8 @@ private slots:
 
         delete m_screen;
         m_screen = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(hang + ".started"), 30000);
+        // Quitting waited for the worker, which ends only once its probe has been reaped.
+        QVERIFY(!processAlive(hang + ".started"));
         QTRY_VERIFY_WITH_TIMEOUT(workersGone(), 30000);
         QVERIFY(tasks().isEmpty());
     }
@@ -306,11 +307,14 @@ private slots:
         delete m_screen;
         m_screen = nullptr;
         const qint64 quitMs = quitting.elapsed();
+        // The loader is still on its pool, stuck in its probe.
+        const bool leftBehind = !workersGone();
         quit.release();
         unblock.join();
         if (!runner->returned)
             runner->release.release();
         QVERIFY2(quitMs < 30000, qPrintable(QString::number(quitMs)));
+        QVERIFY(leftBehind);
 
         // The loader ends later, handing nothing to the screen that is gone.
         QTRY_VERIFY_WITH_TIMEOUT(runner->returned.load(), 30000);

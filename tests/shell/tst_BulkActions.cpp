@@ -539,6 +539,39 @@ private slots:
         QVERIFY(QFile::exists(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
                               + "/Trash/files/" + name));
     }
+
+    // A conversion and a compression of one clip into one folder, started together, each keep
+    // their own file: names are kept apart across the lists.
+    void aConversionAndACompressionOfOneClipKeepTheirOwnFiles()
+    {
+        engine().setFFmpegRunner(std::make_shared<ProcessFFmpegRunner>());
+        engine().setOutputVerifier({});
+        const QString out = m_dir.filePath("across lists");
+        QVERIFY(QDir().mkpath(out));
+        ZVSettings::setDefaultTargetFolder(out);
+        const auto restore = qScopeGuard(
+                [this] { ZVSettings::setDefaultTargetFolder(m_dir.filePath("out")); });
+        const QString source = m_dir.filePath("in/both.mp4");
+        QVERIFY(QFile::copy(m_video, source));
+        ZV_STEP(zvtest::loadFiles(m_convert, {source}));
+        ZV_STEP(zvtest::loadFiles(m_compress, {source}));
+
+        m_convert->rowView(0)->startConvertTask();
+        m_compress->rowView(0)->startConvertTask();
+        const ZVTask &converted = m_convert->tasks().at(0);
+        const ZVTask &compressed = m_compress->tasks().at(0);
+        QVERIFY(QTest::qWaitFor(
+                [&] { return converted.ffmpegSessionId == -1 && compressed.ffmpegSessionId == -1; },
+                120000));
+        QCOMPARE(converted.status, ZVTaskStatus::Completed);
+        QCOMPARE(compressed.status, ZVTaskStatus::Completed);
+        QVERIFY(converted.targetUrl && compressed.targetUrl);
+        QVERIFY(*converted.targetUrl != *compressed.targetUrl);
+        QCOMPARE(QFileInfo(converted.targetUrl->toLocalFile()).suffix(),
+                 QFileInfo(compressed.targetUrl->toLocalFile()).suffix());
+        QVERIFY(zvtest::probeDuration(converted.targetUrl->toLocalFile()) > 0.5);
+        QVERIFY(zvtest::probeDuration(compressed.targetUrl->toLocalFile()) > 0.5);
+    }
 };
 
 ZV_TEST_MAIN(tst_BulkActions)

@@ -61,7 +61,7 @@ std::optional<ZVJobPlan> ZVCompressCommand::plan(const ZVTaskLists &lists,
     plan.isPreview = plan.previewSession = preview;
     plan.output = preview ? ZVJobPlan::previewOutput(name, lists, ZVTaskType::CompressVideo, index)
                           : ZVJobPlan::uniqueOutput(
-                                  targetFolder, name, lists.compressVideoTasks, sourcePath);
+                                  targetFolder, name, lists, lists.compressVideoTasks.at(index).id);
     std::optional<qint64> previewSeconds;
     if (preview)
         previewSeconds = ZVSettings::defaultPreviewDuration();

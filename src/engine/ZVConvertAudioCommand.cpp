@@ -16,8 +16,8 @@ std::optional<ZVJobPlan> ZVConvertAudioCommand::plan(const ZVTaskLists &lists,
     plan.output = ZVJobPlan::uniqueOutput(
             targetFolder,
             ZVConvertVideoCommand::outputName(media.title, format.audioFormat, defaultContainer()),
-            lists.convertAudioTasks,
-            sourcePath);
+            lists,
+            lists.convertAudioTasks.at(index).id);
     plan.arguments = arguments(sourcePath, media, format, plan.output.toLocalFile());
     plan.expected = ZVJobPlan::expectedOutput(false, true);
     return plan;

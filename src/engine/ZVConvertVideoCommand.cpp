@@ -138,8 +138,8 @@ std::optional<ZVJobPlan> ZVConvertVideoCommand::plan(const ZVTaskLists &lists,
             return std::nullopt;
         plan.output = ZVJobPlan::uniqueOutput(targetFolder,
                                               outputName(media.title, format.audioFormat, "mp3"),
-                                              lists.convertVideoTasks,
-                                              sourcePath);
+                                              lists,
+                                              lists.convertVideoTasks.at(index).id);
         plan.arguments
                 = audioExtractionArguments(sourcePath, media, format, plan.output.toLocalFile());
         plan.expected = ZVJobPlan::expectedOutput(false, true);
@@ -173,7 +173,7 @@ std::optional<ZVJobPlan> ZVConvertVideoCommand::plan(const ZVTaskLists &lists,
             plan.isPreview = true;
         } else {
             plan.output = ZVJobPlan::uniqueOutput(
-                    targetFolder, name, lists.convertVideoTasks, sourcePath);
+                    targetFolder, name, lists, lists.convertVideoTasks.at(index).id);
         }
         job.frameSize = conversionFrameSize(media, format);
     }

@@ -186,6 +186,11 @@ void ZVConverterManager::setOutputVerifier(
     m_sessionReporter->setOutputVerifier(std::move(verifier));
 }
 
+QStringList ZVConverterManager::heldOutputPaths() const
+{
+    return m_sessionReporter->heldOutputPaths();
+}
+
 // --- Jobs -----------------------------------------------------------------------------
 
 qint64 ZVConverterManager::convertVideo(const QString &targetFolder,
@@ -272,7 +277,8 @@ void ZVConverterManager::mergeVideos(ZVConverterManagerDelegate *delegate)
 
     const QUrl target = ZVMergeJoin::targetURL(*mergeTargetFolderURL,
                                                mergeVideoTasks.first().media.title,
-                                               mergeConvertedVideoURLList.first());
+                                               mergeConvertedVideoURLList.first(),
+                                               ZVJobPlan::pathsInUse(*this, QString()));
     const QStringList arguments = ZVMergeJoin::arguments(list->toLocalFile(), target.toLocalFile());
     Console::line(QStringLiteral("FFmpeg Command: "), arguments.join(QLatin1Char(' ')));
     mergedTargetURL = target;

@@ -71,8 +71,9 @@ public:
     // --- Sessions ----------------------------------------------------------------------------
     // Starts an FFmpeg command line as a session that reports to the delegate; returns the
     // session's id. durationSeconds is the source's duration (0 for a merge join). A session that
-    // writes output.path succeeds only with a file that reads back as expected, and takes its
-    // file away again when it fails or is cancelled, if the name was free at its start.
+    // writes output.path holds that name until its process has ended, succeeds only with a file
+    // that reads back as expected, and takes its file away again when it fails or is cancelled,
+    // if the name was free at its start.
     qint64 startSession(const QStringList &arguments,
                         bool preview,
                         ZVConverterManagerDelegate *delegate,
@@ -119,6 +120,8 @@ public:
     // Replaces the FFprobe read-back of finished outputs (tests whose runner writes no files).
     void
     setOutputVerifier(std::function<std::optional<QString>(const ZVExpectedOutput &)> verifier);
+
+    QStringList heldOutputPaths() const override;
 
 private:
     // Writes the planned output into the task, runs the command and keeps its session id.

@@ -42,31 +42,42 @@ std::pair<QString, QString> titleAndSuffix(const QString &name)
 
 } // namespace
 
-QList<ZVTask> ZVJobPlan::unfinishedTasks(const QList<ZVTask> &tasks, const QString &sourcePath)
+QStringList ZVJobPlan::pathsInUse(const ZVTaskLists &lists, const QString &taskId)
 {
-    QList<ZVTask> unfinished;
-    for (const ZVTask &task : tasks) {
-        if (task.status != ZVTaskStatus::Completed && task.status != ZVTaskStatus::Failed
-            && task.originalUrl.toLocalFile() != sourcePath)
-            unfinished << task;
+    QStringList paths = lists.heldOutputPaths();
+    const auto add = [&paths](const std::optional<QUrl> &url) {
+        if (url)
+            paths << url->path(QUrl::FullyDecoded);
+    };
+    for (const ZVTaskType type : {ZVTaskType::ConvertVideo,
+                                  ZVTaskType::CompressVideo,
+                                  ZVTaskType::ConvertAudio,
+                                  ZVTaskType::MergeVideo}) {
+        for (const ZVTask &task : lists.tasks(type)) {
+            if (task.id == taskId)
+                continue;
+            // Clips stay in the shared temporary folder after their task is done.
+            add(task.previewUrl);
+            if (task.status == ZVTaskStatus::Completed || task.status == ZVTaskStatus::Failed)
+                continue;
+            add(task.targetUrl);
+            add(task.originalUrl);
+        }
     }
-    return unfinished;
+    if (lists.mergeSessionId)
+        add(lists.mergedTargetURL);
+    return paths;
 }
 
 QUrl ZVJobPlan::uniqueOutput(const QString &folder,
                              const QString &name,
-                             const QList<ZVTask> &tasks,
-                             const QString &sourcePath)
+                             const ZVTaskLists &lists,
+                             const QString &taskId)
 {
-    const QList<ZVTask> others = unfinishedTasks(tasks, sourcePath);
-    QList<std::optional<QUrl>> avoid;
-    for (const ZVTask &task : others)
-        avoid << task.targetUrl;
-    for (const ZVTask &task : others)
-        avoid << task.originalUrl;
+    const QStringList avoid = pathsInUse(lists, taskId);
     const auto [title, suffix] = titleAndSuffix(name);
     return fittedUniqueFile(folder, title, suffix, [&avoid](const QUrl &base) {
-        return ZVOutputNaming::uniqueURLOnDisk(ZVOutputNaming::uniqueURLAmong(base, avoid));
+        return ZVOutputNaming::uniqueURLAmongAndOnDisk(base, avoid);
     });
 }
 
@@ -75,19 +86,9 @@ QUrl ZVJobPlan::previewOutput(const QString &name,
                               ZVTaskType list,
                               qsizetype index)
 {
-    // Both previewing screens write into the same folder.
-    QList<std::optional<QUrl>> avoid;
-    for (const ZVTaskType type : {ZVTaskType::ConvertVideo, ZVTaskType::CompressVideo}) {
-        const QList<ZVTask> &tasks = lists.tasks(type);
-        for (qsizetype i = 0; i < tasks.size(); ++i) {
-            if (type != list || i != index)
-                avoid << tasks.at(i).previewUrl;
-        }
-    }
-    const auto [title, suffix] = titleAndSuffix(name);
-    return fittedUniqueFile(AppTempFolder::path(), title, suffix, [&avoid](const QUrl &base) {
-        return ZVOutputNaming::uniqueURLOnDisk(ZVOutputNaming::uniqueURLAmong(base, avoid));
-    });
+    const QList<ZVTask> &tasks = lists.tasks(list);
+    const QString taskId = index >= 0 && index < tasks.size() ? tasks.at(index).id : QString();
+    return uniqueOutput(AppTempFolder::path(), name, lists, taskId);
 }
 
 ZVExpectedOutput ZVJobPlan::expectedOutput(bool video, bool audio)

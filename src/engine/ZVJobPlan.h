@@ -26,8 +26,11 @@ struct ZVJobPlan
     // An absolute file URL, so that an output can never be read as an option or a protocol.
     static QUrl fileIn(const QString &folder, const QString &name);
 
-    // The tasks that are neither completed nor failed and come from another source, in order.
-    static QList<ZVTask> unfinishedTasks(const QList<ZVTask> &tasks, const QString &sourcePath);
+    // The paths a new output or preview clip must not take, as path texts: the outputs and
+    // sources of the unfinished tasks of every list, every preview clip and the outputs that
+    // running sessions hold. The task with taskId does not count: its own earlier output may be
+    // named again once its session has ended.
+    static QStringList pathsInUse(const ZVTaskLists &lists, const QString &taskId);
 
     // title + suffix in folder, made unique by unique (which may add a counter to the title); a
     // title too long for the folder's names is cut between characters so that the name, counter
@@ -37,17 +40,15 @@ struct ZVJobPlan
                                  const QString &suffix,
                                  const std::function<QUrl(const QUrl &)> &unique);
 
-    // folder/name made unique against the outputs and sources of the other unfinished tasks of
-    // the list, then against the disk; a long title is cut to fit. The task's own earlier output
-    // does not count.
+    // folder/name made unique against pathsInUse and the disk at once; a long title is cut to
+    // fit.
     static QUrl uniqueOutput(const QString &folder,
                              const QString &name,
-                             const QList<ZVTask> &tasks,
-                             const QString &sourcePath);
+                             const ZVTaskLists &lists,
+                             const QString &taskId);
 
-    // A preview clip's place in the private temporary folder, unique among the clips of the other
-    // tasks that preview (one still rendering has not written its file yet), then on disk; a long
-    // title is cut to fit.
+    // A preview clip's place in the private temporary folder, unique in the same way (a clip
+    // still rendering has not written its file yet); a long title is cut to fit.
     static QUrl
     previewOutput(const QString &name, const ZVTaskLists &lists, ZVTaskType list, qsizetype index);
 

@@ -63,11 +63,16 @@ std::optional<QUrl> ZVMergeJoin::writeList(const QList<QUrl> &parts, const QStri
     return QUrl::fromLocalFile(QFileInfo(listPath).absoluteFilePath());
 }
 
-QUrl ZVMergeJoin::targetURL(const QUrl &folder, const QString &title, const QUrl &firstPart)
+QUrl ZVMergeJoin::targetURL(const QUrl &folder,
+                            const QString &title,
+                            const QUrl &firstPart,
+                            const QStringList &pathsInUse)
 {
     const QString suffix = QStringLiteral("_Merged.") + QFileInfo(firstPart.toLocalFile()).suffix();
     return ZVJobPlan::fittedUniqueFile(
-            folder.toLocalFile(), title, suffix, &ZVOutputNaming::uniqueURLOnDisk);
+            folder.toLocalFile(), title, suffix, [&pathsInUse](const QUrl &base) {
+                return ZVOutputNaming::uniqueURLAmongAndOnDisk(base, pathsInUse);
+            });
 }
 
 QStringList ZVMergeJoin::arguments(const QString &listPath, const QString &targetPath)

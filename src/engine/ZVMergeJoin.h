@@ -24,9 +24,12 @@ public:
     // Replaces the list in folder. The list's URL, or none (with a console line) on failure.
     static std::optional<QUrl> writeList(const QList<QUrl> &parts, const QString &folder);
 
-    // folder/<title>_Merged.<extension of the first part>, made unique against the disk, the title
-    // cut where the name would pass the file system's limit.
-    static QUrl targetURL(const QUrl &folder, const QString &title, const QUrl &firstPart);
+    // folder/<title>_Merged.<extension of the first part>, made unique against the paths in use
+    // and the disk, the title cut where the name would pass the file system's limit.
+    static QUrl targetURL(const QUrl &folder,
+                          const QString &title,
+                          const QUrl &firstPart,
+                          const QStringList &pathsInUse = {});
 
     static QStringList arguments(const QString &listPath, const QString &targetPath);
 };

@@ -1,6 +1,7 @@
 #include "engine/ZVSessionReporter.h"
 
 #include "engine/ZVConverterManagerDelegate.h"
+#include "engine/ZVOutputReservations.h"
 #include "model/ZVSettings.h"
 #include "platform/Console.h"
 #include "platform/FFmpegRunner.h"
@@ -28,7 +29,11 @@ struct SessionContext
     double startSeconds = 0;
     ZVSessionReporter::Clock clock;
     ZVExpectedOutput output;
-    // Nothing stood at the output's name when the session started: what is there now is ours.
+    // The output's name, held for this session alone until its process has ended.
+    std::shared_ptr<ZVOutputReservations> reservations;
+    std::atomic_bool holdsName = false;
+    // Nothing stood at the output's name when the session started and no other session of ours
+    // may take it: what is there now is ours.
     bool ownsOutput = false;
     std::atomic_bool writeFailed = false;
     // The media time of the session's last progress report: how much the run says it wrote.
@@ -37,6 +42,14 @@ struct SessionContext
     // Held while the session's first reports are made: a session that ends at once (a missing
     // program) must not reach the delegate before its start does.
     std::recursive_mutex startGate;
+
+    // A runner that drops a session unreported lets its name go too.
+    ~SessionContext() { releaseName(); }
+    void releaseName()
+    {
+        if (holdsName.exchange(false))
+            reservations->release(output.path);
+    }
 };
 
 bool somethingAt(const QString &path)
@@ -76,11 +89,13 @@ void removeOwnOutput(const SessionContext &context)
         Console::line(QStringLiteral("Partial output not deleted: "), path);
 }
 
-void complete(const SessionContext &context, const FFmpegSessionResult &result)
+void complete(SessionContext &context, const FFmpegSessionResult &result)
 {
     const FFmpegOutcome outcome = judged(context, result);
     if (outcome != FFmpegOutcome::Success)
         removeOwnOutput(context);
+    // Before the reports: a task started again on them may take the name.
+    context.releaseName();
     if (outcome == FFmpegOutcome::Cancelled) {
         // The cancelling row has already told its screen.
         Console::line(QStringLiteral("Convert Canceled"));
@@ -125,7 +140,15 @@ void reportStatistics(SessionContext &context, const FFmpegStatistics &statistic
 
 ZVSessionReporter::ZVSessionReporter()
     : m_clock(&ZVSessionReporter::systemClock)
+    , m_reservations(std::make_shared<ZVOutputReservations>())
 {}
+
+ZVSessionReporter::~ZVSessionReporter() = default;
+
+QStringList ZVSessionReporter::heldOutputPaths() const
+{
+    return m_reservations->paths();
+}
 
 void ZVSessionReporter::setClock(Clock clock)
 {
@@ -178,7 +201,9 @@ qint64 ZVSessionReporter::startSession(FFmpegRunner &runner,
     context->clock = m_clock;
     context->startSeconds = m_clock();
     context->output = output;
-    context->ownsOutput = !output.path.isEmpty() && !somethingAt(output.path);
+    context->reservations = m_reservations;
+    context->holdsName = !output.path.isEmpty() && m_reservations->reserve(output.path);
+    context->ownsOutput = context->holdsName && !somethingAt(output.path);
     if (m_verifier) {
         context->verify = m_verifier;
     } else {

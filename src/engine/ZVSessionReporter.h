@@ -5,10 +5,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class FFmpegRunner;
 class ZVConverterManagerDelegate;
+class ZVOutputReservations;
 
 // One figure of a session's progress, as the delegate receives it.
 struct ZVSessionProgress
@@ -28,6 +30,7 @@ public:
     using OutputVerifier = std::function<std::optional<QString>(const ZVExpectedOutput &)>;
 
     ZVSessionReporter();
+    ~ZVSessionReporter();
 
     // Tests drive the time seen by the remaining-time estimate.
     void setClock(Clock clock);
@@ -35,8 +38,9 @@ public:
     void setOutputVerifier(OutputVerifier verifier);
 
     // The runner's id of the new session, or -1 when the runner gave none. A session that writes
-    // output.path counts as a success only when the file reads back as expected; when it fails or
-    // is cancelled, the file goes once the process has ended, if the name was free at the start.
+    // output.path holds that name until its process has ended, and counts as a success only when
+    // the file reads back as expected; when it fails or is cancelled, the file goes once the
+    // process has ended, if nothing stood there at the start and no other session held the name.
     qint64 startSession(FFmpegRunner &runner,
                         const QStringList &arguments,
                         bool preview,
@@ -52,7 +56,11 @@ public:
 
     static double systemClock();
 
+    // The output paths that sessions started here hold now.
+    QStringList heldOutputPaths() const;
+
 private:
     Clock m_clock;
     OutputVerifier m_verifier;
+    std::shared_ptr<ZVOutputReservations> m_reservations;
 };

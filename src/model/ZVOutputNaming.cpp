@@ -67,6 +67,16 @@ QUrl ZVOutputNaming::uniqueURLOnDisk(const QUrl &base)
     return result;
 }
 
+QUrl ZVOutputNaming::uniqueURLAmongAndOnDisk(const QUrl &base, const QStringList &otherPaths)
+{
+    QUrl result = base;
+    for (int n = 1;
+         otherPaths.contains(pathText(result), Qt::CaseSensitive) || somethingAt(pathText(result));
+         ++n)
+        result = candidateURL(base, n);
+    return result;
+}
+
 QString ZVOutputNaming::fittedName(const QString &title, const QString &suffix, qsizetype maxBytes)
 {
     const qsizetype room = maxBytes - suffix.toUtf8().size();

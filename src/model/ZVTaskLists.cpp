@@ -37,3 +37,20 @@ void ZVTaskLists::resetMergeState()
     mergedTargetURL.reset();
     mergeSessionId.reset();
 }
+
+bool ZVTaskLists::isSourceOfAnotherUnfinishedTask(const QUrl &source,
+                                                  const QString &exceptTaskId) const
+{
+    const QString path = source.toLocalFile();
+    for (const ZVTaskType type : {ZVTaskType::ConvertVideo,
+                                  ZVTaskType::CompressVideo,
+                                  ZVTaskType::ConvertAudio,
+                                  ZVTaskType::MergeVideo}) {
+        for (const ZVTask &task : tasks(type)) {
+            if (task.id != exceptTaskId && task.status != ZVTaskStatus::Completed
+                && task.status != ZVTaskStatus::Failed && task.originalUrl.toLocalFile() == path)
+                return true;
+        }
+    }
+    return false;
+}

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
@@ -16,6 +17,8 @@
 class ZVTaskLists
 {
 public:
+    virtual ~ZVTaskLists() = default;
+
     QList<ZVTask> convertVideoTasks;  // newest first
     QList<ZVTask> compressVideoTasks; // newest first
     QList<ZVTask> convertAudioTasks;  // newest first
@@ -39,6 +42,14 @@ public:
     // Where the task with this id is now; none once it has been removed. Rows and editors that
     // outlive a change of their list find their task again by this.
     std::optional<qsizetype> indexOfTask(ZVTaskType type, const QString &id) const;
+
+    // The output paths that sessions still running hold, whichever task started them; the
+    // engine knows them, plain lists hold none.
+    virtual QStringList heldOutputPaths() const { return {}; }
+
+    // Whether a task other than the one with exceptTaskId, in any list and neither completed nor
+    // failed, reads the file at source.
+    bool isSourceOfAnotherUnfinishedTask(const QUrl &source, const QString &exceptTaskId) const;
 
     // Before a merge starts and after it ends.
     void resetMergeState();

@@ -618,10 +618,16 @@ void TaskViewController::handleFinish(qint64 sessionId)
             const QString source = task.originalUrl.toLocalFile();
             if (task.targetUrl && ZVSettings::keepTimestamp())
                 FileDates::copyFileDates(source, task.targetUrl->toLocalFile());
-            // Only a source whose output is really there and not empty goes to the Trash.
-            if (ZVDefaults::readBool(m_traits.deleteOriginalSettingKey, false))
-                ZVOutputFiles::moveSourceToTrash(
-                        m_trash, task.originalUrl, task.targetUrl, task.sourceIdentity);
+            // Only a source whose output is really there and not empty goes to the Trash, and
+            // only once no other task still reads it.
+            if (ZVDefaults::readBool(m_traits.deleteOriginalSettingKey, false)) {
+                if (m_convertManager->isSourceOfAnotherUnfinishedTask(task.originalUrl, task.id))
+                    Console::line(QStringLiteral("Source kept, another task still reads it: "),
+                                  source);
+                else
+                    ZVOutputFiles::moveSourceToTrash(
+                            m_trash, task.originalUrl, task.targetUrl, task.sourceIdentity);
+            }
         }
         ComUtil::postLocalNotification(LocKey::text(m_traits.succeedNotificationKey),
                                        task.media.fullName);

@@ -131,7 +131,8 @@ private slots:
         QCOMPARE(m_engine->convertVideoTasks[2].targetUrl,
                  QUrl::fromLocalFile(folder + "/b(1).mp4"));
 
-        // The task's own earlier target does not push it to another name.
+        // The task's own earlier target does not push it to another name once its run has ended.
+        driven->finish(m_engine->convertVideoTasks[0].ffmpegSessionId, FFmpegOutcome::Cancelled);
         m_engine->convertVideoTasks[0].targetUrl = QUrl::fromLocalFile(folder + "/a.mp4");
         m_engine->convertVideo(folder,
                                0,
@@ -165,7 +166,9 @@ private slots:
         QCOMPARE(clipName(m_engine->convertVideoTasks[1]), title + "(1).mp4");
         QCOMPARE(clipName(m_engine->compressVideoTasks[0]), title + "(2).mp4");
 
-        // A task's own earlier clip does not push its next one to another name.
+        // A task's own earlier clip does not push its next one to another name once its run has
+        // ended.
+        driven->finish(m_engine->convertVideoTasks[0].ffmpegSessionId, FFmpegOutcome::Cancelled);
         m_engine->convertVideo(QString(),
                                0,
                                m_engine->convertVideoTasks[0].media,
@@ -207,18 +210,51 @@ private slots:
         QVERIFY2(made.open(QIODevice::WriteOnly), qPrintable(made.errorString()));
     }
 
-    void unfinishedTasksSkipsDoneAndSameSource()
+    // Names are kept apart across every list, by task and not by source: the same file added
+    // twice still needs two outputs. Done tasks count only by their files on disk.
+    void pathsInUseSpanEveryListAndSkipOnlyTheTaskItself()
     {
-        const QList<ZVTask> tasks{plainTask("/in/x.mov", ZVTaskStatus::Running),
-                                  plainTask("/in/y.mov", ZVTaskStatus::Completed),
-                                  plainTask("/in/z.mov", ZVTaskStatus::Failed),
-                                  plainTask("/in/w.mov", ZVTaskStatus::Waiting),
-                                  plainTask("/in/v.mov", ZVTaskStatus::Previewing)};
-        QList<QUrl> left;
-        for (const ZVTask &task : ZVJobPlan::unfinishedTasks(tasks, "/in/w.mov"))
-            left << task.originalUrl;
-        QCOMPARE(left,
-                 QList<QUrl>({QUrl::fromLocalFile("/in/x.mov"), QUrl::fromLocalFile("/in/v.mov")}));
+        ZVTaskLists lists;
+        lists.convertVideoTasks = {plainTask("/in/x.mov", ZVTaskStatus::Running),
+                                   plainTask("/in/x.mov", ZVTaskStatus::Waiting),
+                                   plainTask("/in/y.mov", ZVTaskStatus::Completed),
+                                   plainTask("/in/z.mov", ZVTaskStatus::Failed)};
+        lists.convertVideoTasks[0].targetUrl = QUrl::fromLocalFile("/out/x.mp4");
+        lists.convertVideoTasks[2].targetUrl = QUrl::fromLocalFile("/out/y.mp4");
+        lists.convertVideoTasks[2].previewUrl = QUrl::fromLocalFile("/tmp/zv/y.mp4");
+        lists.compressVideoTasks = {plainTask("/in/c.mov", ZVTaskStatus::Previewing)};
+        lists.compressVideoTasks[0].previewUrl = QUrl::fromLocalFile("/tmp/zv/c.mp4");
+        lists.convertAudioTasks = {plainTask("/in/s.wav", ZVTaskStatus::Running)};
+        lists.convertAudioTasks[0].targetUrl = QUrl::fromLocalFile("/out/s.mp3");
+        lists.mergeVideoTasks = {plainTask("/in/m.mov")};
+
+        QStringList inUse = ZVJobPlan::pathsInUse(lists, lists.convertVideoTasks[1].id);
+        inUse.sort();
+        QCOMPARE(inUse,
+                 QStringList({"/in/c.mov",
+                              "/in/m.mov",
+                              "/in/s.wav",
+                              "/in/x.mov",
+                              "/out/s.mp3",
+                              "/out/x.mp4",
+                              "/tmp/zv/c.mp4",
+                              "/tmp/zv/y.mp4"}));
+        // The running task's own output is free to it, not to its twin.
+        QVERIFY(!ZVJobPlan::pathsInUse(lists, lists.convertVideoTasks[0].id)
+                         .contains("/out/x.mp4"));
+
+        // A name a session still holds stays taken whichever task started it.
+        auto driven = std::make_shared<DrivenRunner>();
+        m_engine->setFFmpegRunner(driven);
+        const qint64 held = m_engine->startSession(
+                {"-i", "/in/gone.mov", "/out/gone.mp4"}, false, nullptr, false, 1, [] {
+                    ZVExpectedOutput output;
+                    output.path = "/out/gone.mp4";
+                    return output;
+                }());
+        QVERIFY(ZVJobPlan::pathsInUse(*m_engine, QString()).contains("/out/gone.mp4"));
+        driven->finish(held, FFmpegOutcome::Cancelled);
+        QVERIFY(!ZVJobPlan::pathsInUse(*m_engine, QString()).contains("/out/gone.mp4"));
     }
 
     void indexOutsideTheListStartsNothing()

@@ -1,4 +1,5 @@
 #include "support/ConsoleCapture.h"
+#include "support/DrivenRunner.h"
 #include "support/MediaFixtures.h"
 #include "support/ProcessTree.h"
 #include "support/SessionRecorder.h"
@@ -205,6 +206,24 @@ private slots:
             QVERIFY(m_runner->waitUntilIdle(30000));
             QCOMPARE(zvtest::fileContents(out), QByteArray("not ours"));
         }
+    }
+
+    void aNameHeldByAnotherSessionIsNeverOwned()
+    {
+        // Two sessions told to write one name, before either process has made the file: only
+        // the first holds the name, so the second's failure leaves the first one's file alone.
+        auto driven = std::make_shared<zvtest::DrivenRunner>();
+        m_engine->setFFmpegRunner(driven);
+        const QString out = m_dir.filePath("shared.mkv");
+        const qint64 first
+                = m_engine->startSession({out}, false, nullptr, false, 1, expected(out, 1));
+        const qint64 second
+                = m_engine->startSession({out}, false, nullptr, false, 1, expected(out, 1));
+        QVERIFY(writeFile(out, "first's"));
+        driven->finish(second, FFmpegOutcome::Error);
+        QCOMPARE(zvtest::fileContents(out), QByteArray("first's"));
+        driven->finish(first, FFmpegOutcome::Cancelled);
+        QVERIFY(!QFileInfo::exists(out));
     }
 
     void successNeedsAWholeReadableFile_data()

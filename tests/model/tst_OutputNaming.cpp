@@ -117,6 +117,20 @@ private slots:
                  dir.filePath(QStringLiteral("a(1)(1).mp4")));
     }
 
+    // a.mov and a.mkv while a.mp4 is on disk: the second must not be handed the name that the
+    // first got for the taken one, which the rules applied in turn would give back.
+    void bothRulesAtOnce()
+    {
+        const QDir dir(m_dir->path());
+        const QUrl base = QUrl::fromLocalFile(dir.filePath(QStringLiteral("a.mp4")));
+        QCOMPARE(ZVOutputNaming::uniqueURLAmongAndOnDisk(base, {}), base);
+        ZV_STEP(touch(base.toLocalFile()));
+        const QUrl first = ZVOutputNaming::uniqueURLAmongAndOnDisk(base, {});
+        QCOMPARE(first.toLocalFile(), dir.filePath(QStringLiteral("a(1).mp4")));
+        QCOMPARE(ZVOutputNaming::uniqueURLAmongAndOnDisk(base, {first.toLocalFile()}).toLocalFile(),
+                 dir.filePath(QStringLiteral("a(2).mp4")));
+    }
+
 private:
     std::optional<QTemporaryDir> m_dir;
 };

@@ -349,6 +349,32 @@ private slots:
                  QStringLiteral("ogg"));
     }
 
+    // One song added twice and started at once: each task writes its own file, and the song goes
+    // to the Trash only with the second.
+    void oneSongAddedTwiceWritesTwoFiles()
+    {
+        ZVSettings::setDeleteConvertOriginalFile(true);
+        const QString source = zvtest::makeAudio(m_dir->filePath("twice.wav"));
+        QVERIFY(!source.isEmpty());
+        ZV_STEP(zvtest::loadFiles(m_screen, {source, source}));
+        QCOMPARE(tasks().size(), 2);
+        QTest::mouseClick(m_screen->convertAudioRow(0)->startBtn(), Qt::LeftButton);
+        QTest::mouseClick(m_screen->convertAudioRow(1)->startBtn(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor(
+                [this] {
+                    return tasks().at(0).ffmpegSessionId == -1
+                           && tasks().at(1).ffmpegSessionId == -1;
+                },
+                60000));
+        QCOMPARE(tasks().at(0).status, ZVTaskStatus::Completed);
+        QCOMPARE(tasks().at(1).status, ZVTaskStatus::Completed);
+        QVERIFY(tasks().at(0).targetUrl && tasks().at(1).targetUrl);
+        QVERIFY(*tasks().at(0).targetUrl != *tasks().at(1).targetUrl);
+        for (const ZVTask &task : tasks())
+            QVERIFY(zvtest::probeDuration(task.targetUrl->toLocalFile()) > 0.5);
+        QVERIFY(!QFile::exists(source));
+    }
+
     void audioPoolQueuesAndIgnoresVideoTasks()
     {
         ZVSettings::setDefaultMaximumRunningAudioTasks(1);

@@ -16,6 +16,7 @@
 #include "model/ZVNotifications.h"
 #include "model/ZVSettings.h"
 #include "platform/AppLauncher.h"
+#include "platform/AppTempFolder.h"
 #include "platform/FileDates.h"
 #include "platform/ProcessFFmpegRunner.h"
 #include "screens/ConvertVideoTableCellView.h"
@@ -440,6 +441,76 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(zvtest::hudTexts(m_screen->convertVideoView())
                                          .contains(qtTrId("HUDMsg.ConvertFailed")),
                                  10000);
+    }
+
+    // Tasks started together never share a name, the plain name taken on disk or not, and none
+    // of their sessions deletes a file that was there before. The same name twice is one file
+    // added twice.
+    void tasksStartedTogetherWriteTheirOwnFiles_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<bool>("preview");
+        QTest::newRow("one source twice") << QStringList{"trip.mov", "trip.mov"} << false << false;
+        QTest::newRow("a.mov and a.mkv, a.mp4 taken")
+                << QStringList{"a.mov", "a.mkv"} << true << false;
+        QTest::newRow("previews of one title, clip taken")
+                << QStringList{"a.mov", "a.mkv"} << true << true;
+    }
+
+    void tasksStartedTogetherWriteTheirOwnFiles()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(bool, taken);
+        QFETCH(bool, preview);
+        QStringList sources;
+        for (const QString &name : std::as_const(names)) {
+            const QString path = m_dir->filePath(name);
+            QVERIFY(QFile::exists(path) || !zvtest::makeVideo(path).isEmpty());
+            sources << path;
+        }
+        const QString folder = preview ? AppTempFolder::path() : m_output;
+        const QString before
+                = folder + "/" + QFileInfo(sources.first()).completeBaseName() + ".mp4";
+        if (taken) {
+            QFile file(before);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("there before");
+        }
+        const auto keepFolder = qScopeGuard([&] {
+            if (preview)
+                QFile::remove(before);
+        });
+        ZV_STEP(zvtest::loadFiles(m_screen, sources));
+        QCOMPARE(tasks().size(), sources.size());
+
+        for (qsizetype index = 0; index < tasks().size(); ++index) {
+            ConvertVideoTableCellView *row = m_screen->convertVideoRow(index);
+            QTest::mouseClick(preview ? row->previewBtn() : row->startBtn(), Qt::LeftButton);
+        }
+        QVERIFY(QTest::qWaitFor(
+                [this] {
+                    return std::all_of(tasks().cbegin(), tasks().cend(), [](const ZVTask &task) {
+                        return task.ffmpegSessionId == -1;
+                    });
+                },
+                120000));
+
+        QSet<QString> written;
+        for (const ZVTask &task : tasks()) {
+            QCOMPARE(task.status, preview ? ZVTaskStatus::Ready : ZVTaskStatus::Completed);
+            const std::optional<QUrl> &output = preview ? task.previewUrl : task.targetUrl;
+            QVERIFY(output);
+            QCOMPARE(QFileInfo(output->toLocalFile()).absolutePath(), folder);
+            QVERIFY(zvtest::probeDuration(output->toLocalFile()) > 0.5);
+            written << output->toLocalFile();
+        }
+        QCOMPARE(written.size(), tasks().size());
+        QVERIFY(!written.contains(before) || !taken);
+        if (taken)
+            QCOMPARE(zvtest::fileContents(before), QByteArray("there before"));
+        QVERIFY(!zvtest::hudTexts(m_screen->convertVideoView())
+                         .contains(qtTrId("HUDMsg.ConvertFailed")));
     }
 
     // Another file put under the source's name while it converts is not the one converted.

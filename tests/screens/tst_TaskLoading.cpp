@@ -9,6 +9,7 @@
 #include "model/ZVSettings.h"
 #include "platform/AppTempFolder.h"
 #include "platform/ProcessFFmpegRunner.h"
+#include "platform/RunCanceller.h"
 #include "screens/ConvertVideoTableCellView.h"
 #include "screens/ConvertVideoView.h"
 #include "screens/ConvertVideoViewController.h"
@@ -44,7 +45,8 @@ exec ffprobe "$@"
 )sh";
 
 // A runner whose probes of "stuck..." files block until the test lets them go, whatever happens
-// to the run meanwhile; everything else goes to the real programs.
+// to the run meanwhile, and those of "slow..." files until their run is stopped, after which
+// they take a moment to end; everything else goes to the real programs.
 class StuckProbeRunner : public ProcessFFmpegRunner
 {
 public:
@@ -54,7 +56,17 @@ public:
 
     std::optional<MediaInformation> probe(const QStringList &arguments) override
     {
-        if (!QFileInfo(arguments.last()).fileName().startsWith(QStringLiteral("stuck")))
+        const QString name = QFileInfo(arguments.last()).fileName();
+        if (name.startsWith(QStringLiteral("slow"))) {
+            entered.release();
+            const RunCanceller *canceller = RunCanceller::current();
+            while (canceller && !canceller->isCancelled())
+                QThread::msleep(5);
+            QThread::msleep(200);
+            returned = true;
+            return std::nullopt;
+        }
+        if (!name.startsWith(QStringLiteral("stuck")))
             return ProcessFFmpegRunner::probe(arguments);
         entered.release();
         release.acquire();
@@ -135,8 +147,8 @@ private:
         return last >= 0;
     }
 
-    // No worker of a loading run is left on the pool.
-    static bool workersGone() { return QThreadPool::globalInstance()->activeThreadCount() == 0; }
+    // No worker of a loading run is left on the pool the runs use.
+    static bool workersGone() { return TaskLoadingRun::workerPool().activeThreadCount() == 0; }
 
     QTemporaryDir m_shared;
     QString m_clip;
@@ -281,8 +293,27 @@ private slots:
 
         delete m_screen;
         m_screen = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(hang + ".started"), 30000);
+        // Quitting waited for the worker, which ends only once its probe has been reaped.
+        QVERIFY(!processAlive(hang + ".started"));
         QTRY_VERIFY_WITH_TIMEOUT(workersGone(), 30000);
+        QVERIFY(tasks().isEmpty());
+    }
+
+    void quittingWaitsForALoaderThatIsEnding()
+    {
+        auto runner = std::make_shared<StuckProbeRunner>();
+        engine().setFFmpegRunner(runner);
+        const QStringList slow = clips({"slow.mp4"});
+        QCOMPARE(slow.size(), 1);
+        m_screen->addFiles(zvtest::fileUrls(slow), false);
+        QVERIFY(runner->entered.tryAcquire(1, 60000));
+
+        delete m_screen;
+        m_screen = nullptr;
+        // The stopped probe ended while quitting waited for it, not after.
+        QVERIFY(runner->returned);
+        QTRY_VERIFY_WITH_TIMEOUT(workersGone(), 30000);
+        QCoreApplication::processEvents();
         QVERIFY(tasks().isEmpty());
     }
 
@@ -306,11 +337,14 @@ private slots:
         delete m_screen;
         m_screen = nullptr;
         const qint64 quitMs = quitting.elapsed();
+        // The loader is still on its pool, stuck in its probe.
+        const bool leftBehind = !workersGone();
         quit.release();
         unblock.join();
         if (!runner->returned)
             runner->release.release();
         QVERIFY2(quitMs < 30000, qPrintable(QString::number(quitMs)));
+        QVERIFY(leftBehind);
 
         // The loader ends later, handing nothing to the screen that is gone.
         QTRY_VERIFY_WITH_TIMEOUT(runner->returned.load(), 30000);

@@ -23,7 +23,9 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSemaphore>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -483,6 +485,92 @@ private slots:
             QVERIFY(zvtest::probeDuration(task.targetUrl->toLocalFile()) > 0.5);
         }
         QCOMPARE(QDir(out).entryList(QDir::Files).size(), 3);
+    }
+
+    // One source added several times and started at once: every copy writes its own file, and
+    // with the clean-up setting on the source goes to the Trash only after the last copy is
+    // done (a third copy still waits for a place when the first ends).
+    void startAllGivesEveryCopyOfOneSourceItsOwnOutput_data()
+    {
+        QTest::addColumn<int>("copies");
+        QTest::newRow("two copies") << 2;
+        QTest::newRow("three copies") << 3;
+    }
+
+    void startAllGivesEveryCopyOfOneSourceItsOwnOutput()
+    {
+        QFETCH(int, copies);
+        engine().setFFmpegRunner(std::make_shared<ProcessFFmpegRunner>());
+        engine().setOutputVerifier({});
+        ZVSettings::setDefaultMaximumRunningVideoTasks(2);
+        ZVSettings::setDeleteConvertOriginalFile(true);
+        const QString out = m_dir.filePath(QStringLiteral("copies %1").arg(copies));
+        QVERIFY(QDir().mkpath(out));
+        ZVSettings::setDefaultTargetFolder(out);
+        const auto restore = qScopeGuard([this] {
+            ZVSettings::setDeleteConvertOriginalFile(false);
+            ZVSettings::setDefaultTargetFolder(m_dir.filePath("out"));
+        });
+        const QString name = QStringLiteral("trip %1.mp4").arg(copies);
+        const QString source = m_dir.filePath("in/" + name);
+        QVERIFY(QFile::copy(m_video, source));
+        ZV_STEP(zvtest::loadFiles(m_convert, QStringList(copies, source)));
+        const QList<ZVTask> &tasks = m_convert->tasks();
+        QCOMPARE(tasks.size(), qsizetype(copies));
+
+        ZV_STEP(startAll(ZVTaskType::ConvertVideo));
+        QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return countOf(tasks, ZVTaskStatus::Completed)
+                                   + countOf(tasks, ZVTaskStatus::Failed)
+                           == copies;
+                },
+                180000));
+        QCOMPARE(countOf(tasks, ZVTaskStatus::Completed), qsizetype(copies));
+        QSet<QString> outputs;
+        for (const ZVTask &task : tasks) {
+            QVERIFY(task.targetUrl);
+            outputs << task.targetUrl->toLocalFile();
+            QVERIFY(zvtest::probeDuration(task.targetUrl->toLocalFile()) > 0.5);
+        }
+        QCOMPARE(outputs.size(), qsizetype(copies));
+        QCOMPARE(QDir(out).entryList(QDir::Files).size(), copies);
+        QVERIFY(!QFile::exists(source));
+        QVERIFY(QFile::exists(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                              + "/Trash/files/" + name));
+    }
+
+    // A conversion and a compression of one clip into one folder, started together, each keep
+    // their own file: names are kept apart across the lists.
+    void aConversionAndACompressionOfOneClipKeepTheirOwnFiles()
+    {
+        engine().setFFmpegRunner(std::make_shared<ProcessFFmpegRunner>());
+        engine().setOutputVerifier({});
+        const QString out = m_dir.filePath("across lists");
+        QVERIFY(QDir().mkpath(out));
+        ZVSettings::setDefaultTargetFolder(out);
+        const auto restore = qScopeGuard(
+                [this] { ZVSettings::setDefaultTargetFolder(m_dir.filePath("out")); });
+        const QString source = m_dir.filePath("in/both.mp4");
+        QVERIFY(QFile::copy(m_video, source));
+        ZV_STEP(zvtest::loadFiles(m_convert, {source}));
+        ZV_STEP(zvtest::loadFiles(m_compress, {source}));
+
+        m_convert->rowView(0)->startConvertTask();
+        m_compress->rowView(0)->startConvertTask();
+        const ZVTask &converted = m_convert->tasks().at(0);
+        const ZVTask &compressed = m_compress->tasks().at(0);
+        QVERIFY(QTest::qWaitFor(
+                [&] { return converted.ffmpegSessionId == -1 && compressed.ffmpegSessionId == -1; },
+                120000));
+        QCOMPARE(converted.status, ZVTaskStatus::Completed);
+        QCOMPARE(compressed.status, ZVTaskStatus::Completed);
+        QVERIFY(converted.targetUrl && compressed.targetUrl);
+        QVERIFY(*converted.targetUrl != *compressed.targetUrl);
+        QCOMPARE(QFileInfo(converted.targetUrl->toLocalFile()).suffix(),
+                 QFileInfo(compressed.targetUrl->toLocalFile()).suffix());
+        QVERIFY(zvtest::probeDuration(converted.targetUrl->toLocalFile()) > 0.5);
+        QVERIFY(zvtest::probeDuration(compressed.targetUrl->toLocalFile()) > 0.5);
     }
 };
 

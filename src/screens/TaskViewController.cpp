@@ -20,6 +20,7 @@
 #include "screens/RowPictureCache.h"
 #include "screens/TaskDropView.h"
 #include "screens/TaskLoadingRun.h"
+#include "screens/TaskRowMap.h"
 #include "screens/TaskTableCellView.h"
 #include "screens/TaskTableView.h"
 
@@ -58,6 +59,8 @@ TaskViewController::TaskViewController(const TaskScreenTraits &traits,
     taskLayout->addWidget(m_table);
     m_dropView->setTaskView(m_taskView);
 
+    m_rows = std::make_unique<TaskRowMap>(tasks(), m_table);
+
     m_loadingView = new LoadingView(this);
     m_loadingView->hide();
 
@@ -85,7 +88,7 @@ void TaskViewController::setupTaskTable()
                             [this](QWidget *cell, qsizetype row) {
                                 // A row shows the task it showed at the last reload.
                                 if (auto *taskCell = qobject_cast<TaskTableCellView *>(cell))
-                                    configureTaskCell(taskCell, row + m_tasksAboveRows);
+                                    configureTaskCell(taskCell, m_rows->indexOfRow(row));
                             });
     updateEmptyViews();
     reloadTable();
@@ -216,7 +219,7 @@ void TaskViewController::loadTasksInBackground(const QList<QUrl> &urls, bool som
 void TaskViewController::insertLoadedTask(const ZVTask &task)
 {
     tasks().insert(0, task);
-    ++m_tasksAboveRows;
+    m_rows->taskInsertedAbove();
 }
 
 QSize TaskViewController::rowPictureSize() const
@@ -261,29 +264,22 @@ void TaskViewController::updateEmptyViews()
 
 void TaskViewController::reloadTable()
 {
-    m_tasksAboveRows = 0;
-    m_table->reloadData(tasks().size());
+    m_rows->reload();
 }
 
 TaskTableCellView *TaskViewController::rowView(qsizetype index) const
 {
-    return qobject_cast<TaskTableCellView *>(m_table->viewAtRow(index - m_tasksAboveRows, true));
+    return m_rows->rowView(index, true);
 }
 
 TaskTableCellView *TaskViewController::existingRowView(qsizetype index) const
 {
-    return qobject_cast<TaskTableCellView *>(m_table->viewAtRow(index - m_tasksAboveRows, false));
+    return m_rows->rowView(index, false);
 }
 
 TaskTableCellView *TaskViewController::settledRowOfTask(const QString &taskId) const
 {
-    if (m_table->numberOfRows() != tasks().size())
-        return nullptr;
-    const std::optional<qsizetype> index = m_convertManager->indexOfTask(m_traits.type, taskId);
-    if (!index)
-        return nullptr;
-    TaskTableCellView *row = rowView(*index);
-    return row && row->index() == *index ? row : nullptr;
+    return m_rows->settledRowOfTask(taskId);
 }
 
 void TaskViewController::rememberProgress(qsizetype index,

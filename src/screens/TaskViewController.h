@@ -23,6 +23,7 @@ class FileChooser;
 class LoadingView;
 class TaskDropView;
 class TaskLoadingRun;
+class TaskRowMap;
 class TaskTableCellView;
 class TaskTableView;
 class ZVConverterManager;
@@ -186,9 +187,7 @@ private:
     std::shared_ptr<FileChooser> m_fileChooser;
     Trash m_trash;
     QList<std::shared_ptr<TaskLoadingRun>> m_loadingRuns;
-    // Tasks loading runs have put at the top of the list since the table's last reload: until
-    // the next one, the row showing the task at index i is row i minus this.
-    qsizetype m_tasksAboveRows = 0;
+    std::unique_ptr<TaskRowMap> m_rows;
     struct ShownProgress
     {
         double progress = 0;

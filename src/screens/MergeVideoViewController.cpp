@@ -10,6 +10,7 @@
 #include "platform/Console.h"
 #include "screens/MergeVideoTableCellView.h"
 #include "screens/MergeVideoView.h"
+#include "screens/TaskRowMap.h"
 #include "screens/TaskTableView.h"
 #include "screens/ZVTaskPasteboardWriter.h"
 
@@ -384,9 +385,11 @@ QMimeData *MergeVideoViewController::pasteboardWriterForRows(const QList<qsizety
         return nullptr;
     QList<ZVTaskPasteboardWriter> writers;
     for (const qsizetype row : rows) {
-        if (row < 0 || row >= tasks().size())
+        // The part the row shows, where it is in the list now.
+        const std::optional<qsizetype> index = rowMap().indexAtRow(row);
+        if (!index)
             return nullptr;
-        writers.append(ZVTaskPasteboardWriter(tasks().at(row), row));
+        writers.append(ZVTaskPasteboardWriter(tasks().at(*index), *index));
     }
     return ZVTaskPasteboardWriter::mimeData(writers);
 }

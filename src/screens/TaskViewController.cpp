@@ -87,8 +87,10 @@ void TaskViewController::setupTaskTable()
     m_table->setCellBuilder([this]() -> QWidget * { return createTaskCell(); },
                             [this](QWidget *cell, qsizetype row) {
                                 // A row shows the task it showed at the last reload.
-                                if (auto *taskCell = qobject_cast<TaskTableCellView *>(cell))
-                                    configureTaskCell(taskCell, m_rows->indexOfRow(row));
+                                auto *taskCell = qobject_cast<TaskTableCellView *>(cell);
+                                if (const std::optional<qsizetype> index = m_rows->indexAtRow(row);
+                                    taskCell && index)
+                                    configureTaskCell(taskCell, *index);
                             });
     updateEmptyViews();
     reloadTable();
@@ -184,7 +186,9 @@ void TaskViewController::addFiles(const QList<QUrl> &urls, bool someRefused)
         showHUD(m_dropView, qtTrId("HUDMsg.Copyrighted"), true);
     }
     showHUD(m_dropView, LocKey::text(m_traits.loadingMessageKey), false);
-    setLoading(true);
+    // A run started while another loads (files opened with the application) adds to that loading.
+    if (m_loadingRuns.isEmpty())
+        setLoading(true);
     loadTasksInBackground(urls, someRefused);
 }
 
@@ -219,7 +223,6 @@ void TaskViewController::loadTasksInBackground(const QList<QUrl> &urls, bool som
 void TaskViewController::insertLoadedTask(const ZVTask &task)
 {
     tasks().insert(0, task);
-    m_rows->taskInsertedAbove();
 }
 
 QSize TaskViewController::rowPictureSize() const
@@ -232,14 +235,19 @@ void TaskViewController::finishLoadingTasks(bool someRefused,
 {
     m_loadingRuns.removeOne(run);
     const bool failed = run && run->failed();
+    // The screen stays locked until the last of its runs ends.
+    const bool last = m_loadingRuns.isEmpty();
     updateEmptyViews();
     reloadTable();
     tellTaskListDidChange();
-    setLoading(false);
+    if (last)
+        setLoading(false);
     if (someRefused) {
         hideHUD(m_dropView);
         showHUD(m_dropView, qtTrId("HUDMsg.Copyrighted"), true);
-    } else if (!failed) {
+        if (!last)
+            showHUD(m_dropView, LocKey::text(m_traits.loadingMessageKey), false);
+    } else if (!failed && last) {
         hideHUD(m_dropView);
     }
 }
@@ -250,6 +258,9 @@ void TaskViewController::setLoading(bool loading)
     if (GlobalTaskOperationViewDelegate *main = globalTaskDelegate())
         main->loadingStateDidChange(loading);
     addConvertFileBtn()->setEnabled(!loading);
+    // The loading view takes the clicks; the keyboard must not reach a row either, and a row
+    // that had the focus loses it.
+    m_taskView->setEnabled(!loading);
     m_loadingView->setVisible(loading);
     if (loading)
         m_loadingView->raise();
@@ -277,9 +288,9 @@ TaskTableCellView *TaskViewController::existingRowView(qsizetype index) const
     return m_rows->rowView(index, false);
 }
 
-TaskTableCellView *TaskViewController::settledRowOfTask(const QString &taskId) const
+TaskTableCellView *TaskViewController::rowViewOfTask(const QString &taskId) const
 {
-    return m_rows->settledRowOfTask(taskId);
+    return m_rows->rowViewOfTask(taskId, true);
 }
 
 void TaskViewController::rememberProgress(qsizetype index,
@@ -300,7 +311,7 @@ void TaskViewController::configureTaskCell(TaskTableCellView *cell, qsizetype ro
 {
     if (row < 0 || row >= tasks().size())
         return;
-    cell->setIndex(row);
+    cell->setTask(tasks().at(row).id, m_rows.get());
     cell->setTaskDelegate(this);
     cell->setConverterDelegate(this);
     const ZVTask &task = tasks().at(row);

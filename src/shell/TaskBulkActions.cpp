@@ -258,10 +258,10 @@ void TaskBulkActions::startWaitingTasks(Pool pool)
             m_freedPlaces[pool] = 0;
             return;
         }
-        // While a loading run puts tasks above the rows, a row may stand for another task: the
-        // start waits until the list has settled and its rows are filled again.
+        // A task a loading run has put in the list has no row until the run ends: its start
+        // waits for the next change of a list.
         TaskViewController *page = screen(*waitingType);
-        TaskTableCellView *row = page ? page->settledRowOfTask(waitingId) : nullptr;
+        TaskTableCellView *row = page ? page->rowViewOfTask(waitingId) : nullptr;
         if (!row)
             return;
         --m_freedPlaces[pool];

@@ -294,8 +294,8 @@ private slots:
         QCOMPARE(ComUtil::runningVideoTaskCount(engine()), 2);
     }
 
-    // New tasks go above the rows while files load; a place freed meanwhile still goes to the
-    // task that waits for it, found again once the list has settled.
+    // New tasks go above the rows while files load; a place freed meanwhile goes at once to the
+    // task that waits for it, through the row that shows that task.
     void aPlaceFreedWhileFilesLoadGoesToTheWaitingTask()
     {
         ZVSettings::setDefaultMaximumRunningVideoTasks(1);
@@ -310,6 +310,13 @@ private slots:
         QCOMPARE(tasks.size(), 3);
 
         m_runner->finish(running, FFmpegOutcome::Success);
+        QCOMPARE(tasks.size(), 3);
+        QCOMPARE(tasks.at(2).id, waiting);
+        QCOMPARE(tasks.at(2).status, ZVTaskStatus::Running);
+        QCOMPARE(tasks.at(0).status, ZVTaskStatus::Ready);
+        QCOMPARE(tasks.at(1).status, ZVTaskStatus::Completed);
+        TaskTableCellView *waitingRow = m_convert->rowViewOfTask(waiting);
+        QVERIFY(waitingRow && waitingRow->runningActionView()->isVisibleTo(waitingRow));
         m_runner->release();
         zvtest::waitForLoading();
         QCOMPARE(tasks.size(), 4);

@@ -10,6 +10,7 @@
 #include "platform/Console.h"
 #include "screens/MergeVideoTableCellView.h"
 #include "screens/MergeVideoView.h"
+#include "screens/RowPictureCache.h"
 #include "screens/TaskRowMap.h"
 #include "screens/TaskTableView.h"
 #include "screens/ZVTaskPasteboardWriter.h"
@@ -135,6 +136,8 @@ void MergeVideoViewController::deleteTask(qsizetype row)
 {
     if (row < 0 || row >= tasks().size() || !canDeletePart(tasks().at(row)))
         return;
+    if (const std::optional<QString> picture = RowPictureCache::picturePath(tasks().at(row)))
+        RowPictureCache::forget(*picture);
     tasks().removeAt(row);
     reloadTable();
     updateEmptyViews();

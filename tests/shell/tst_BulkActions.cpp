@@ -16,6 +16,7 @@
 #include "screens/ConvertAudioViewController.h"
 #include "screens/ConvertVideoViewController.h"
 #include "screens/MergeVideoViewController.h"
+#include "screens/RowPictureCache.h"
 #include "screens/TaskTableCellView.h"
 #include "screens/TaskTableView.h"
 #include "shell/MainViewController.h"
@@ -442,6 +443,52 @@ private slots:
         QCOMPARE(tasks.at(0).id, kept);
         QVERIFY(m_runner->cancelled.isEmpty());
         QCOMPARE(m_main->selectLabel()->text(), qtTrId("MainUI.SelectAllLabel.Title"));
+    }
+
+    void deleteAllForgetsThePicturesOfTheTasksItDeletes_data()
+    {
+        QTest::addColumn<ZVTaskType>("type");
+        QTest::newRow("convert video") << ZVTaskType::ConvertVideo;
+        QTest::newRow("compress video") << ZVTaskType::CompressVideo;
+    }
+
+    void deleteAllForgetsThePicturesOfTheTasksItDeletes()
+    {
+        QFETCH(ZVTaskType, type);
+        // Clips long enough for a thumbnail.
+        const QString clip = m_dir.filePath(QStringLiteral("in/thumbed.mp4"));
+        if (!QFile::exists(clip))
+            QVERIFY(!zvtest::makeVideo(clip, 2).isEmpty());
+        QStringList paths;
+        for (int i = 0; i < 2; ++i) {
+            paths << m_dir.filePath(QStringLiteral("in/thumbed %1.mp4").arg(++m_copies));
+            QVERIFY(QFile::copy(clip, paths.last()));
+        }
+        ZV_STEP(zvtest::loadFiles(screenOf(type), paths));
+        ZV_STEP(showPage(type));
+        const QList<ZVTask> &tasks = screenOf(type)->tasks();
+        const std::optional<QString> gone = RowPictureCache::picturePath(tasks.at(0));
+        const std::optional<QString> kept = RowPictureCache::picturePath(tasks.at(1));
+        QVERIFY(gone && kept);
+        const QSize size = TaskTableCellView::kThumbnailSize;
+        QVERIFY(!RowPictureCache::pixmap(*gone, size).isNull());
+        QVERIFY(!RowPictureCache::pixmap(*kept, size).isNull());
+        ZV_STEP(setSelected(type, 0, true));
+        QTest::mouseClick(m_main->deleteAllBtn(), Qt::LeftButton);
+        QCOMPARE(tasks.size(), 1);
+
+        // New pictures in the files: a picture still held shows the old one.
+        QImage red(size, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(*gone) && red.save(*kept));
+        const auto isRed = [size](const QString &path) {
+            const QColor middle = RowPictureCache::pixmap(path, size)
+                                          .toImage()
+                                          .pixelColor(size.width() / 2, size.height() / 2);
+            return middle.red() > 200 && middle.green() < 60 && middle.blue() < 60;
+        };
+        QVERIFY(isRed(*gone));
+        QVERIFY(!isRed(*kept));
     }
 
     void deleteAllStopsAMergeBeforeItsPartsGo()

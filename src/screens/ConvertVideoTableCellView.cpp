@@ -191,6 +191,8 @@ void ConvertVideoTableCellView::fillAudioTarget(const ZVTargetFormat &format)
                                                   : loc("Task.Media.Property.Unknown"));
     m_convertedResolution->clear();
     m_convertedFrameRate->clear();
+    // An audio target has no frame rate to warn about.
+    m_framerateWarningBtn->hide();
     const QStringList &titles = audioBitRateTitles();
     const int rate = format.audioBitRate ? int(*format.audioBitRate) : -1;
     m_convertedBitRate->setText(rate >= 0 && rate < titles.size() ? titles.at(rate)

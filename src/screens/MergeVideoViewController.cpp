@@ -10,6 +10,8 @@
 #include "platform/Console.h"
 #include "screens/MergeVideoTableCellView.h"
 #include "screens/MergeVideoView.h"
+#include "screens/RowPictureCache.h"
+#include "screens/TaskRowMap.h"
 #include "screens/TaskTableView.h"
 #include "screens/ZVTaskPasteboardWriter.h"
 
@@ -134,6 +136,8 @@ void MergeVideoViewController::deleteTask(qsizetype row)
 {
     if (row < 0 || row >= tasks().size() || !canDeletePart(tasks().at(row)))
         return;
+    if (const std::optional<QString> picture = RowPictureCache::picturePath(tasks().at(row)))
+        RowPictureCache::forget(*picture);
     tasks().removeAt(row);
     reloadTable();
     updateEmptyViews();
@@ -384,9 +388,11 @@ QMimeData *MergeVideoViewController::pasteboardWriterForRows(const QList<qsizety
         return nullptr;
     QList<ZVTaskPasteboardWriter> writers;
     for (const qsizetype row : rows) {
-        if (row < 0 || row >= tasks().size())
+        // The part the row shows, where it is in the list now.
+        const std::optional<qsizetype> index = rowMap().indexAtRow(row);
+        if (!index)
             return nullptr;
-        writers.append(ZVTaskPasteboardWriter(tasks().at(row), row));
+        writers.append(ZVTaskPasteboardWriter(tasks().at(*index), *index));
     }
     return ZVTaskPasteboardWriter::mimeData(writers);
 }

@@ -2,8 +2,8 @@
 
 #include "model/ZVTask.h"
 
-// How a task row calls its screen. A row knows only its index in the screen's list; every call
-// names that index. Main thread only.
+// How a task row calls its screen. Every call names the index the row's task has in the screen's
+// list at the moment of the call. Main thread only.
 class TaskRowDelegate
 {
 public:

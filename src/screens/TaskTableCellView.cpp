@@ -18,6 +18,7 @@
 #include "platform/NamedColors.h"
 #include "screens/RowPictureCache.h"
 #include "screens/TaskRowDelegate.h"
+#include "screens/TaskRowMap.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -102,7 +103,7 @@ void TaskTableCellView::showFormatOverlay(ZVOverlayController *overlay, const ZV
 {
     overlay->setTask(task.id, m_type);
     if (m_taskDelegate)
-        m_taskDelegate->setSelectedFormatIndex(m_index);
+        m_taskDelegate->setSelectedFormatIndex(index());
     overlay->showIn(overlayHost());
 }
 
@@ -235,14 +236,16 @@ void TaskTableCellView::buildFrame()
     card->addWidget(m_deleteBtn);
 
     connect(m_selectTaskBtn, &QCheckBox::clicked, this, [this](bool checked) {
-        Console::line(QStringLiteral("select row: "), QString::number(m_index));
+        const qsizetype row = index();
+        Console::line(QStringLiteral("select row: "), QString::number(row));
         if (m_taskDelegate)
-            m_taskDelegate->selectTask(checked, m_index);
+            m_taskDelegate->selectTask(checked, row);
     });
     connect(m_deleteBtn, &FlatButton::clicked, this, [this] {
-        Console::line(QStringLiteral("delete row: "), QString::number(m_index));
+        const qsizetype row = index();
+        Console::line(QStringLiteral("delete row: "), QString::number(row));
         if (m_taskDelegate)
-            m_taskDelegate->deleteTask(m_index);
+            m_taskDelegate->deleteTask(row);
     });
     connect(m_startBtn, &FlatButton::clicked, this, &TaskTableCellView::startConvertTask);
     connect(m_previewBtn, &FlatButton::clicked, this, &TaskTableCellView::startPreview);
@@ -324,12 +327,17 @@ void TaskTableCellView::paintEvent(QPaintEvent *)
     painter.fillRect(QRect(12, height() - 1, width() - 24, 1), line);
 }
 
+qsizetype TaskTableCellView::index() const
+{
+    return m_rows ? m_rows->indexOfTask(m_taskId).value_or(-1) : -1;
+}
+
 ZVTask *TaskTableCellView::task() const
 {
-    QList<ZVTask> &tasks = m_convertManager->tasks(m_type);
-    if (m_index < 0 || m_index >= tasks.size())
+    const qsizetype at = index();
+    if (at < 0)
         return nullptr;
-    return &tasks[m_index];
+    return &m_convertManager->tasks(m_type)[at];
 }
 
 void TaskTableCellView::showTask(const ZVTask &task, bool selected)
@@ -407,7 +415,7 @@ void TaskTableCellView::startPreview()
         return;
     }
     const QString taskId = current->id;
-    const qsizetype index = m_index;
+    const qsizetype index = this->index();
     if (m_taskDelegate)
         m_taskDelegate->showPreviewStarted(index);
     current = task();
@@ -452,7 +460,7 @@ void TaskTableCellView::cancelWaitingTask()
         return;
     current->status = ZVTaskStatus::Ready;
     if (m_taskDelegate)
-        m_taskDelegate->updateTaskRow(m_index, ZVTaskStatus::Ready);
+        m_taskDelegate->updateTaskRow(index(), ZVTaskStatus::Ready);
 }
 
 void TaskTableCellView::openFile()

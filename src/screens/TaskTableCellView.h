@@ -17,16 +17,17 @@ class QLabel;
 class QVBoxLayout;
 class SelectFormatVC;
 class TaskRowDelegate;
+class TaskRowMap;
 class ZVConverterManager;
 class ZVConverterManagerDelegate;
 class ZVOverlayController;
 class ZVProgressView;
 
 // One row of a task screen's table: a card with the check box, the thumbnail, the screen's own
-// source and target columns, the status area and the delete button. The row acts on the task at
-// its index in the screen's list; it starts, queues, previews and cancels that task, reveals its
-// output and plays its source. Every start of a task (its Start button, Start All, the queue rule)
-// goes through startConvertTask.
+// source and target columns, the status area and the delete button. The row acts on the task it
+// shows, found again by its id at each use, wherever the list has put it meanwhile; it starts,
+// queues, previews and cancels that task, reveals its output and plays its source. Every start of a
+// task (its Start button, Start All, the queue rule) goes through startConvertTask.
 //
 // A screen's row subclasses the frame: it fills sourceColumn() and targetColumn() in its
 // constructor, shows a task in showTask, and gives the engine call and the start events.
@@ -41,8 +42,15 @@ public:
     ~TaskTableCellView() override;
 
     ZVTaskType taskType() const { return m_type; }
-    qsizetype index() const { return m_index; }
-    void setIndex(qsizetype index) { m_index = index; }
+    // Where the row's task is in the screen's list now; -1 once it is gone.
+    qsizetype index() const;
+    const QString &taskId() const { return m_taskId; }
+    // The task the row shows from now on, and where the screen's rows find their tasks.
+    void setTask(const QString &taskId, const TaskRowMap *rows)
+    {
+        m_taskId = taskId;
+        m_rows = rows;
+    }
     TaskRowDelegate *taskDelegate() const { return m_taskDelegate; }
     void setTaskDelegate(TaskRowDelegate *delegate) { m_taskDelegate = delegate; }
     ZVConverterManagerDelegate *converterDelegate() const { return m_converterDelegate; }
@@ -54,7 +62,7 @@ public:
     // Fills the row for the task (the check box, the columns, the status).
     virtual void showTask(const ZVTask &task, bool selected);
 
-    // Row operations; each acts on the task at index and does nothing when there is none.
+    // Row operations; each acts on the row's task and does nothing once it is gone.
     void startConvertTask();
     void startPreview();
     void cancelConvertTask();
@@ -99,7 +107,7 @@ public:
     FlatButton *deleteBtn() const { return m_deleteBtn; }
 
 protected:
-    // The task at index in the screen's list, changed in place; null when index lies outside.
+    // The row's task in the screen's list, changed in place; null once it is gone.
     ZVTask *task() const;
     ZVConverterManager &convertManager() const { return *m_convertManager; }
 
@@ -153,7 +161,8 @@ private:
     QWidget *buildStatusArea();
 
     ZVTaskType m_type;
-    qsizetype m_index = 0;
+    QString m_taskId;
+    const TaskRowMap *m_rows = nullptr;
     ZVConverterManager *m_convertManager;
     TaskRowDelegate *m_taskDelegate = nullptr;
     ZVConverterManagerDelegate *m_converterDelegate = nullptr;

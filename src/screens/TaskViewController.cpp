@@ -20,6 +20,7 @@
 #include "screens/RowPictureCache.h"
 #include "screens/TaskDropView.h"
 #include "screens/TaskLoadingRun.h"
+#include "screens/TaskRowMap.h"
 #include "screens/TaskTableCellView.h"
 #include "screens/TaskTableView.h"
 
@@ -58,6 +59,8 @@ TaskViewController::TaskViewController(const TaskScreenTraits &traits,
     taskLayout->addWidget(m_table);
     m_dropView->setTaskView(m_taskView);
 
+    m_rows = std::make_unique<TaskRowMap>(tasks(), m_table);
+
     m_loadingView = new LoadingView(this);
     m_loadingView->hide();
 
@@ -84,8 +87,10 @@ void TaskViewController::setupTaskTable()
     m_table->setCellBuilder([this]() -> QWidget * { return createTaskCell(); },
                             [this](QWidget *cell, qsizetype row) {
                                 // A row shows the task it showed at the last reload.
-                                if (auto *taskCell = qobject_cast<TaskTableCellView *>(cell))
-                                    configureTaskCell(taskCell, row + m_tasksAboveRows);
+                                auto *taskCell = qobject_cast<TaskTableCellView *>(cell);
+                                if (const std::optional<qsizetype> index = m_rows->indexAtRow(row);
+                                    taskCell && index)
+                                    configureTaskCell(taskCell, *index);
                             });
     updateEmptyViews();
     reloadTable();
@@ -181,7 +186,9 @@ void TaskViewController::addFiles(const QList<QUrl> &urls, bool someRefused)
         showHUD(m_dropView, qtTrId("HUDMsg.Copyrighted"), true);
     }
     showHUD(m_dropView, LocKey::text(m_traits.loadingMessageKey), false);
-    setLoading(true);
+    // A run started while another loads (files opened with the application) adds to that loading.
+    if (m_loadingRuns.isEmpty())
+        setLoading(true);
     loadTasksInBackground(urls, someRefused);
 }
 
@@ -216,7 +223,6 @@ void TaskViewController::loadTasksInBackground(const QList<QUrl> &urls, bool som
 void TaskViewController::insertLoadedTask(const ZVTask &task)
 {
     tasks().insert(0, task);
-    ++m_tasksAboveRows;
 }
 
 QSize TaskViewController::rowPictureSize() const
@@ -229,14 +235,19 @@ void TaskViewController::finishLoadingTasks(bool someRefused,
 {
     m_loadingRuns.removeOne(run);
     const bool failed = run && run->failed();
+    // The screen stays locked until the last of its runs ends.
+    const bool last = m_loadingRuns.isEmpty();
     updateEmptyViews();
     reloadTable();
     tellTaskListDidChange();
-    setLoading(false);
+    if (last)
+        setLoading(false);
     if (someRefused) {
         hideHUD(m_dropView);
         showHUD(m_dropView, qtTrId("HUDMsg.Copyrighted"), true);
-    } else if (!failed) {
+        if (!last)
+            showHUD(m_dropView, LocKey::text(m_traits.loadingMessageKey), false);
+    } else if (!failed && last) {
         hideHUD(m_dropView);
     }
 }
@@ -247,6 +258,9 @@ void TaskViewController::setLoading(bool loading)
     if (GlobalTaskOperationViewDelegate *main = globalTaskDelegate())
         main->loadingStateDidChange(loading);
     addConvertFileBtn()->setEnabled(!loading);
+    // The loading view takes the clicks; the keyboard must not reach a row either, and a row
+    // that had the focus loses it.
+    m_taskView->setEnabled(!loading);
     m_loadingView->setVisible(loading);
     if (loading)
         m_loadingView->raise();
@@ -261,29 +275,22 @@ void TaskViewController::updateEmptyViews()
 
 void TaskViewController::reloadTable()
 {
-    m_tasksAboveRows = 0;
-    m_table->reloadData(tasks().size());
+    m_rows->reload();
 }
 
 TaskTableCellView *TaskViewController::rowView(qsizetype index) const
 {
-    return qobject_cast<TaskTableCellView *>(m_table->viewAtRow(index - m_tasksAboveRows, true));
+    return m_rows->rowView(index, true);
 }
 
 TaskTableCellView *TaskViewController::existingRowView(qsizetype index) const
 {
-    return qobject_cast<TaskTableCellView *>(m_table->viewAtRow(index - m_tasksAboveRows, false));
+    return m_rows->rowView(index, false);
 }
 
-TaskTableCellView *TaskViewController::settledRowOfTask(const QString &taskId) const
+TaskTableCellView *TaskViewController::rowViewOfTask(const QString &taskId) const
 {
-    if (m_table->numberOfRows() != tasks().size())
-        return nullptr;
-    const std::optional<qsizetype> index = m_convertManager->indexOfTask(m_traits.type, taskId);
-    if (!index)
-        return nullptr;
-    TaskTableCellView *row = rowView(*index);
-    return row && row->index() == *index ? row : nullptr;
+    return m_rows->rowViewOfTask(taskId, true);
 }
 
 void TaskViewController::rememberProgress(qsizetype index,
@@ -304,7 +311,7 @@ void TaskViewController::configureTaskCell(TaskTableCellView *cell, qsizetype ro
 {
     if (row < 0 || row >= tasks().size())
         return;
-    cell->setIndex(row);
+    cell->setTask(tasks().at(row).id, m_rows.get());
     cell->setTaskDelegate(this);
     cell->setConverterDelegate(this);
     const ZVTask &task = tasks().at(row);

@@ -23,6 +23,7 @@ class FileChooser;
 class LoadingView;
 class TaskDropView;
 class TaskLoadingRun;
+class TaskRowMap;
 class TaskTableCellView;
 class TaskTableView;
 class ZVConverterManager;
@@ -81,14 +82,15 @@ public:
     void setLoading(bool loading);
     void reloadTable();
     // The row widget of a task index, made if needed; null when the table shows no row for the
-    // task (a task a loading run has put above the rows, until the run's reload).
+    // task (a task a loading run has put in the list, until the run's reload).
     TaskTableCellView *rowView(qsizetype index) const;
     // The row widget of a task index if the table has one now (the rows in sight, and a few
     // more); a row made later is filled from the task.
     TaskTableCellView *existingRowView(qsizetype index) const;
-    // The row of the task with this id, once the table shows the list as it is: null while a
-    // loading run has put tasks above rows that are not filled again yet, or when it is gone.
-    TaskTableCellView *settledRowOfTask(const QString &taskId) const;
+    // The row widget that shows the task with this id, made if needed; null when no row shows it.
+    TaskTableCellView *rowViewOfTask(const QString &taskId) const;
+    // Which task each row shows.
+    const TaskRowMap &rowMap() const { return *m_rows; }
 
     // TaskRowDelegate
     void showPreviewStarted(qsizetype row) override;
@@ -134,7 +136,7 @@ public:
 protected:
     void setupTaskTable();
     virtual TaskTableCellView *createTaskCell() = 0;
-    // Fills a row for the task at a row number: index, delegates, then the row's showTask.
+    // Fills a row for the task at a list index: its task, delegates, then the row's showTask.
     virtual void configureTaskCell(TaskTableCellView *cell, qsizetype row);
     // Where a loaded task goes; the top of the list unless a screen keeps another order.
     virtual void insertLoadedTask(const ZVTask &task);
@@ -186,9 +188,7 @@ private:
     std::shared_ptr<FileChooser> m_fileChooser;
     Trash m_trash;
     QList<std::shared_ptr<TaskLoadingRun>> m_loadingRuns;
-    // Tasks loading runs have put at the top of the list since the table's last reload: until
-    // the next one, the row showing the task at index i is row i minus this.
-    qsizetype m_tasksAboveRows = 0;
+    std::unique_ptr<TaskRowMap> m_rows;
     struct ShownProgress
     {
         double progress = 0;

@@ -5,6 +5,7 @@
 #include "model/ComUtil.h"
 #include "platform/Console.h"
 #include "screens/MergeVideoViewController.h"
+#include "screens/RowPictureCache.h"
 #include "screens/TaskTableCellView.h"
 #include "shell/MainViewController.h"
 #include "shell/TaskSessionCleanup.h"
@@ -170,10 +171,15 @@ void TaskBulkActions::deleteSelectedTasks()
     if (!type)
         return;
     QList<ZVTask> &tasks = engine().tasks(*type);
+    // The rows' pictures of the tasks that go are not needed any more.
+    const QList<ZVTask> chosen = selectedTasks(engine(), *type);
+    for (const ZVTask &task : chosen) {
+        if (const std::optional<QString> picture = RowPictureCache::picturePath(task))
+            RowPictureCache::forget(*picture);
+    }
     if (*type == ZVTaskType::MergeVideo) {
         tasks.clear();
     } else {
-        const QList<ZVTask> chosen = selectedTasks(engine(), *type);
         tasks.removeIf([&chosen](const ZVTask &task) {
             return std::any_of(chosen.cbegin(), chosen.cend(), [&task](const ZVTask &one) {
                 return one.id == task.id;
@@ -258,10 +264,10 @@ void TaskBulkActions::startWaitingTasks(Pool pool)
             m_freedPlaces[pool] = 0;
             return;
         }
-        // While a loading run puts tasks above the rows, a row may stand for another task: the
-        // start waits until the list has settled and its rows are filled again.
+        // A task a loading run has put in the list has no row until the run ends: its start
+        // waits for the next change of a list.
         TaskViewController *page = screen(*waitingType);
-        TaskTableCellView *row = page ? page->settledRowOfTask(waitingId) : nullptr;
+        TaskTableCellView *row = page ? page->rowViewOfTask(waitingId) : nullptr;
         if (!row)
             return;
         --m_freedPlaces[pool];

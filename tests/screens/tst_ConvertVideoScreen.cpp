@@ -8,8 +8,10 @@
 #include "formats/EditVideoFormatVC.h"
 #include "formats/SelectFormatVC.h"
 #include "kit/ActionBarButton.h"
+#include "kit/AspectFillImageView.h"
 #include "kit/ElidedLabel.h"
 #include "kit/FlatButton.h"
+#include "kit/LocKey.h"
 #include "kit/ZVProgressView.h"
 #include "model/ComUtil.h"
 #include "model/ZVBookMarkCacher.h"
@@ -25,12 +27,14 @@
 #include "screens/GlobalTaskOperationViewDelegate.h"
 #include "screens/TaskTableView.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -62,6 +66,16 @@ private:
     {
         return zvtest::makeVideo(
                 m_dir->filePath("long.mp4"), 40, {640, 480}, {"-c:v", "mpeg4", "-q:v", "5"});
+    }
+
+    static bool rowsInSightHaveViews(TaskTableView *table)
+    {
+        const int last = table->rowAt(table->viewport()->height() - 1);
+        for (int row = table->rowAt(0); row >= 0 && row <= last; ++row) {
+            if (!table->viewAtRow(row, false))
+                return false;
+        }
+        return last >= 0;
     }
 
     QTemporaryDir *m_dir = nullptr;
@@ -597,6 +611,180 @@ private slots:
         QVERIFY(row->editAudioFormatVC()->fromVideo());
         row->editAudioFormatVC()->removeFromSuperview();
         QCOMPARE(row->convertedFormat()->text(), QStringLiteral("MP3"));
+    }
+
+    // Rows come and go as the table scrolls, and a widget that showed one task is filled for
+    // another: it shows that task's state alone, never what the widget showed before.
+    void aRecycledRowShowsOnlyItsOwnTask()
+    {
+        const QString tone = zvtest::makeVideo(m_dir->filePath("tone.mp4"), 2);
+        const QString silent
+                = zvtest::makeVideo(m_dir->filePath("silent.mp4"), 2, {96, 64}, {"-an"});
+        QVERIFY(!tone.isEmpty() && !silent.isEmpty());
+        ZV_STEP(zvtest::loadFiles(m_screen, {tone, silent}));
+        const ZVTask withTrack = tasks().at(1);
+        const ZVTask noTrack = tasks().at(0);
+        QVERIFY(withTrack.media.video && withTrack.media.video->thumbnail);
+        QCOMPARE(withTrack.media.video->audioTracks.size(), 1);
+        QVERIFY(noTrack.media.video && noTrack.media.video->audioTracks.isEmpty());
+        const std::optional<ZVTargetFormat> mp3 = engine().findFormat("MP3", "0");
+        QVERIFY(mp3);
+        ZVSubtitle words;
+        words.name = QStringLiteral("words.srt");
+        words.path = m_dir->filePath("words.srt");
+
+        // Neighbouring tasks differ in everything a row shows.
+        const QList<ZVTaskStatus> statuses{ZVTaskStatus::Ready,
+                                           ZVTaskStatus::Completed,
+                                           ZVTaskStatus::Running,
+                                           ZVTaskStatus::Failed,
+                                           ZVTaskStatus::Waiting};
+        QList<ZVTask> list;
+        QHash<QString, double> progress;
+        for (int i = 0; i < 24; ++i) {
+            ZVTask task = i % 2 ? noTrack : withTrack;
+            task.id = QStringLiteral("task %1").arg(i);
+            ZVVideo &video = *task.media.video;
+            if (i % 3 == 1)
+                task.format = *mp3;
+            if (!video.audioTracks.isEmpty())
+                video.selectedAudioTrack = (i / 2) % 3 == 0 ? 0 : (i / 2) % 3 == 1 ? 1 : 3;
+            if (i % 4 < 2) {
+                video.externalSubs = {words};
+                video.selectedSubtitleTrack = i % 4 == 0 ? 2 : 0;
+            }
+            if (i % 5 == 2)
+                video.thumbnail.reset();
+            task.status = statuses.at(i % statuses.size());
+            if (task.status == ZVTaskStatus::Running) {
+                task.ffmpegSessionId = 7000 + i;
+                progress.insert(task.id, 0.1 * (i % 7 + 1));
+            }
+            if (i % 3 == 0)
+                engine().selectedConvertVideoTasks.insert(task.id);
+            list << task;
+        }
+        tasks() = list;
+        m_screen->reloadTable();
+        TaskTableView *table = m_screen->table();
+        table->verticalScrollBar()->setValue(0);
+        for (auto it = progress.cbegin(); it != progress.cend(); ++it) {
+            const qsizetype index = *engine().indexOfTask(ZVTaskType::ConvertVideo, it.key());
+            m_screen->didUpdateProgress(tasks().at(index).ffmpegSessionId, *it, 10, 0, 5);
+        }
+        const QString remain = qtTrId("Task.Action.Remain").arg(ComUtil::formatDuration(5));
+
+        QHash<QWidget *, QSet<QString>> shownBy;
+        const auto checkRowsInSight = [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(rowsInSightHaveViews(table), 30000);
+            const int first = table->rowAt(0);
+            const int last = table->rowAt(table->viewport()->height() - 1);
+            for (int row = first; row >= 0 && row <= last; ++row) {
+                auto *cell
+                        = qobject_cast<ConvertVideoTableCellView *>(table->viewAtRow(row, false));
+                QVERIFY(cell);
+                const ZVTask &task = tasks().at(row);
+                const ZVVideo &video = *task.media.video;
+                shownBy[cell].insert(task.id);
+                const QByteArray where = task.id.toUtf8();
+                QVERIFY2(cell->selectTaskBtn()->isChecked()
+                                 == engine().selectedConvertVideoTasks.contains(task.id),
+                         where);
+                QCOMPARE(cell->formatBtn()->text(), LocKey::text(task.format.name));
+                const bool audio = task.format.type == ZVFormatType::AudioFormat;
+                QCOMPARE(cell->convertedFormat()->text(),
+                         (audio ? task.format.audioFormat : task.format.videoFormat)->toUpper());
+                QCOMPARE(cell->audioPopUpButton()->count(), video.audioTracks.isEmpty() ? 0 : 4);
+                if (!video.audioTracks.isEmpty())
+                    QVERIFY2(cell->audioPopUpButton()->currentIndex()
+                                     == int(video.selectedAudioTrack),
+                             where);
+                QCOMPARE(cell->subtitlePopUpButton()->count(), video.externalSubs.size() + 4);
+                QVERIFY2(cell->subtitlePopUpButton()->currentIndex()
+                                 == int(video.selectedSubtitleTrack),
+                         where);
+                QVERIFY2(cell->thumbnailImage()->image().isNull() == !video.thumbnail, where);
+                const bool running = task.status == ZVTaskStatus::Running;
+                const bool ready = task.status == ZVTaskStatus::Ready;
+                QVERIFY2(cell->runningActionView()->isVisibleTo(cell) == running, where);
+                QVERIFY2(cell->startActionView()->isVisibleTo(cell) == ready, where);
+                QVERIFY2(cell->statusActionView()->isVisibleTo(cell) == (!running && !ready),
+                         where);
+                const char *statusKey
+                        = task.status == ZVTaskStatus::Completed ? "Task.Action.Completed"
+                          : task.status == ZVTaskStatus::Failed  ? "Task.Action.Failed"
+                                                                 : "Task.Action.Waiting";
+                if (!running && !ready)
+                    QCOMPARE(cell->statusLabel()->text(), qtTrId(statusKey));
+                if (!running && !ready)
+                    QVERIFY2((cell->statusLabel()->palette().color(QPalette::WindowText)
+                              == QColor(0xD6, 0x45, 0x45))
+                                     == (task.status == ZVTaskStatus::Failed),
+                             where);
+                QVERIFY2(cell->startBtn()->isEnabled() == !running, where);
+                QCOMPARE(cell->progressView()->progressValue(), progress.value(task.id, 0));
+                QCOMPARE(cell->remainTimeLabel()->text(), running ? remain : QString());
+            }
+        };
+
+        const auto scrollThrough = [&](bool down) {
+            QScrollBar *bar = table->verticalScrollBar();
+            const int step = table->viewport()->height() / 2;
+            for (int at = 0; at <= bar->maximum() + step; at += step) {
+                bar->setValue(down ? at : bar->maximum() - at);
+                ZV_STEP(checkRowsInSight());
+            }
+        };
+        ZV_STEP(scrollThrough(true));
+        // Changed while many rows are out of sight: the selection, a session's progress and
+        // another session's end.
+        m_screen->setAllTasksSelected(false);
+        QCOMPARE(tasks().at(2).status, ZVTaskStatus::Running);
+        QCOMPARE(tasks().at(7).status, ZVTaskStatus::Running);
+        m_screen->didFinish(tasks().at(2).ffmpegSessionId);
+        QCOMPARE(tasks().at(2).status, ZVTaskStatus::Completed);
+        progress.remove(tasks().at(2).id);
+        progress.insert(tasks().at(7).id, 0.95);
+        m_screen->didUpdateProgress(tasks().at(7).ffmpegSessionId, 0.95, 10, 0, 5);
+        ZV_STEP(scrollThrough(false));
+        QVERIFY(table->rowsWithViews().size() < tasks().size());
+        QVERIFY(std::any_of(shownBy.cbegin(), shownBy.cend(), [](const QSet<QString> &ids) {
+            return ids.size() > 1;
+        }));
+    }
+
+    // The warning that the target has more frames per second than the source belongs to video
+    // targets; an audio target has no frame rate.
+    void theFrameRateWarningIsForVideoTargetsOnly()
+    {
+        ZV_STEP(zvtest::loadFiles(
+                m_screen,
+                {zvtest::makeVideo(m_dir->filePath("slow.mp4"), 1, {160, 120}, {"-r", "10"})}));
+        const std::optional<ZVTargetFormat> mp3 = engine().findFormat("MP3", "0");
+        QVERIFY(mp3);
+        ZVTargetFormat fast = tasks().at(0).format;
+        fast.videoFrameRate = ZVFrameRate::FPS60;
+
+        // A row made for an audio target.
+        tasks()[0].format = *mp3;
+        {
+            ConvertVideoViewController fresh;
+            zvtest::MainScreenStandIn main;
+            zvtest::showScreen(&fresh, main);
+            ConvertVideoTableCellView *row = fresh.convertVideoRow(0);
+            QVERIFY(row);
+            QVERIFY(!row->framerateWarningBtn()->isVisibleTo(row));
+        }
+
+        // One row filled again as the target changes.
+        ConvertVideoTableCellView *row = m_screen->convertVideoRow(0);
+        tasks()[0].format = fast;
+        m_screen->reloadTable();
+        QVERIFY(row->framerateWarningBtn()->isVisibleTo(row));
+        tasks()[0].format = *mp3;
+        m_screen->reloadTable();
+        QCOMPARE(m_screen->convertVideoRow(0), row);
+        QVERIFY(!row->framerateWarningBtn()->isVisibleTo(row));
     }
 
     void editedFormatReachesTheTaskItWasOpenedFor()

@@ -332,6 +332,48 @@ private slots:
         QCOMPARE(table->selectedRows(), Rows{1});
     }
 
+    // Picks belong to their parts, not to row numbers: a delete, a reorder or a reload leaves
+    // them on the parts that were picked.
+    void picksFollowTheirParts()
+    {
+        ZV_STEP(takeLoadedParts({"A", "B", "C", "D", "E"}));
+        TaskTableView *table = m_screen->table();
+        using Rows = QList<qsizetype>;
+        clickRow(1);
+        clickRow(3, Qt::ControlModifier);
+        QCOMPARE(table->selectedRows(), (Rows{1, 3}));
+
+        QTest::mouseClick(m_screen->mergeVideoRow(0)->deleteBtn(), Qt::LeftButton);
+        QCOMPARE(titles(), QStringLiteral("B,C,D,E"));
+        QCOMPARE(table->selectedRows(), (Rows{0, 2}));
+        std::unique_ptr<QMimeData> carried = dragFromRow(2);
+        QVERIFY(carried);
+        QCOMPARE(ZVTaskPasteboardWriter::readIndexes(carried.get(), parts().size()), (Rows{0, 2}));
+
+        // The picked parts dragged to the end stay picked there.
+        QVERIFY(dragTo(carried.release(), 4));
+        QCOMPARE(titles(), QStringLiteral("C,E,B,D"));
+        QCOMPARE(table->selectedRows(), (Rows{2, 3}));
+
+        // A part loaded meanwhile, and a part deleted above the picks.
+        ZV_STEP(loadCopies({"F"}));
+        QCOMPARE(titles(), QStringLiteral("C,E,B,D,F"));
+        QCOMPARE(table->selectedRows(), (Rows{2, 3}));
+        QTest::mouseClick(m_screen->mergeVideoRow(1)->deleteBtn(), Qt::LeftButton);
+        QCOMPARE(titles(), QStringLiteral("C,B,D,F"));
+        QCOMPARE(table->selectedRows(), (Rows{1, 2}));
+        m_screen->reloadTable();
+        QCOMPARE(table->selectedRows(), (Rows{1, 2}));
+
+        // A deleted pick is no pick any more.
+        QTest::mouseClick(m_screen->mergeVideoRow(2)->deleteBtn(), Qt::LeftButton);
+        QCOMPARE(titles(), QStringLiteral("C,B,F"));
+        QCOMPARE(table->selectedRows(), Rows{1});
+        carried = dragFromRow(1);
+        QVERIFY(carried);
+        QCOMPARE(ZVTaskPasteboardWriter::readIndexes(carried.get(), parts().size()), Rows{1});
+    }
+
     void dropsThatChangeNothing_data()
     {
         QTest::addColumn<QString>("kind");

@@ -3,8 +3,10 @@
 #include "support/TestMain.h"
 
 #include "engine/ZVConverterManager.h"
+#include "kit/ActionBarButton.h"
 #include "kit/AspectFillImageView.h"
 #include "kit/ElidedLabel.h"
+#include "kit/LoadingView.h"
 #include "model/ZVBookMarkCacher.h"
 #include "model/ZVSettings.h"
 #include "platform/AppTempFolder.h"
@@ -16,6 +18,7 @@
 #include "screens/TaskLoadingRun.h"
 #include "screens/TaskTableView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,8 +34,9 @@
 namespace {
 
 // An ffprobe that probes like the real one, except for files named for a test's purpose:
-// "held..." waits until a file "<name>.go" appears beside it and then fails; "hang..." never ends.
-// Both write their process id to "<name>.started" first.
+// "held..." waits until a file "<name>.go" appears beside it and then fails; "wait..." waits the
+// same way and then probes; "hang..." never ends. They write their process id to "<name>.started"
+// first.
 const char kProbeScript[] = R"sh(#!/bin/sh
 for last; do :; done
 case "$(basename "$last")" in
@@ -40,6 +44,8 @@ hang*) echo $$ > "$last.started"; exec sleep 600 ;;
 held*) echo $$ > "$last.started"
        while [ ! -e "$last.go" ]; do sleep 0.05; done
        exit 1 ;;
+wait*) echo $$ > "$last.started"
+       while [ ! -e "$last.go" ]; do sleep 0.05; done ;;
 esac
 exec ffprobe "$@"
 )sh";
@@ -145,6 +151,33 @@ private:
                 return false;
         }
         return last >= 0;
+    }
+
+    // Lets a "wait..." file's probe go on.
+    static void release(const QString &path)
+    {
+        QFile go(path + QStringLiteral(".go"));
+        QVERIFY(go.open(QIODevice::WriteOnly));
+    }
+
+    // The row widget that shows the task of this title now; null when no row shows it.
+    ConvertVideoTableCellView *rowShowing(const QString &title) const
+    {
+        TaskTableView *table = m_screen->table();
+        for (const qsizetype row : table->rowsWithViews()) {
+            auto *cell = qobject_cast<ConvertVideoTableCellView *>(table->viewAtRow(row, false));
+            if (cell && cell->isVisible() && cell->videoName()->fullText() == title)
+                return cell;
+        }
+        return nullptr;
+    }
+
+    QStringList titles()
+    {
+        QStringList list;
+        for (const ZVTask &task : std::as_const(tasks()))
+            list << task.media.title;
+        return list;
     }
 
     // No worker of a loading run is left on the pool the runs use.
@@ -280,6 +313,92 @@ private slots:
         QVERIFY(shown->selectTaskBtn()->isChecked());
         QCOMPARE(shown->startBtn()->isEnabled(), true);
         QVERIFY(table->rowsWithViews().size() < tasks().size());
+    }
+
+    // Files opened with the application while a drop loads make a second run that outlasts the
+    // first: the screen stays locked until the last one ends, and its rows never act on a task
+    // that another one shows.
+    void rowsActOnTheirOwnTasksWhenLoadingRunsOverlap()
+    {
+        if (QThread::idealThreadCount() < 2)
+            QSKIP("needs two cores to load two files at once");
+        useProbeScript();
+        ZV_STEP(zvtest::loadFiles(m_screen, clips({"a.mp4", "b.mp4"})));
+        m_main.loading.clear();
+        const QStringList dropped = clips({"wait c.mp4"});
+        const QStringList opened = clips({"wait d.mp4", "wait e.mp4"});
+        QCOMPARE(dropped.size() + opened.size(), 3);
+
+        QVERIFY(zvtest::dropFiles(m_screen->convertVideoView(), dropped));
+        m_screen->addFiles(zvtest::fileUrls(opened), false);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(opened.at(0) + ".started"), 60000);
+        ZV_STEP(release(dropped.at(0)));
+        // The dropped file's run ends and its task gets its row; the opened files still load.
+        QTRY_COMPARE_WITH_TIMEOUT(m_screen->table()->numberOfRows(), 3, 60000);
+        ZV_STEP(release(opened.at(0)));
+        QTRY_COMPARE_WITH_TIMEOUT(tasks().size(), 4, 60000);
+        QCOMPARE(titles(), (QStringList{"wait d", "wait c", "b", "a"}));
+        QVERIFY(engine().isLoadingFile);
+        QVERIFY(m_screen->loadingView()->isVisible());
+        QVERIFY(!m_screen->addConvertFileBtn()->isEnabled());
+        QCOMPARE(m_main.loading, QList<bool>{true});
+
+        // The row that shows "b" acts on "b" or not at all.
+        ConvertVideoTableCellView *b = rowShowing("b");
+        QVERIFY(b);
+        const QString bId = tasks().at(2).id;
+        QTest::mouseClick(b->selectTaskBtn(), Qt::LeftButton);
+        QVERIFY(engine().selectedConvertVideoTasks.isEmpty()
+                || engine().selectedConvertVideoTasks == QSet<QString>{bId});
+        QTest::mouseClick(b->deleteBtn(), Qt::LeftButton);
+        QVERIFY(titles().contains("wait c"));
+
+        ZV_STEP(release(opened.at(1)));
+        ZV_STEP(zvtest::waitForLoading());
+        QCOMPARE(m_main.loading, (QList<bool>{true, false}));
+        QVERIFY(!m_screen->loadingView()->isVisible());
+        QVERIFY(m_screen->addConvertFileBtn()->isEnabled());
+        QCOMPARE(m_screen->table()->numberOfRows(), tasks().size());
+
+        // Settled, every row acts on the task it shows.
+        engine().selectedConvertVideoTasks.clear();
+        for (const QString title : {"wait e", "wait d", "a"}) {
+            QTRY_VERIFY_WITH_TIMEOUT(rowShowing(title), 30000);
+            ConvertVideoTableCellView *row = rowShowing(title);
+            const QString id = tasks().at(titles().indexOf(title)).id;
+            QTest::mouseClick(row->selectTaskBtn(), Qt::LeftButton);
+            QVERIFY(engine().selectedConvertVideoTasks.contains(id));
+        }
+        QCOMPARE(engine().selectedConvertVideoTasks.size(), 3);
+        QTest::mouseClick(rowShowing("wait d")->deleteBtn(), Qt::LeftButton);
+        QVERIFY(!titles().contains("wait d"));
+        QVERIFY(titles().contains("wait c") && titles().contains("wait e"));
+    }
+
+    // A row's button that has the keyboard focus takes no key while files load.
+    void keysReachNoRowWhileFilesLoad()
+    {
+        useProbeScript();
+        ZV_STEP(zvtest::loadFiles(m_screen, clips({"a.mp4", "b.mp4"})));
+        m_screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_screen));
+        ConvertVideoTableCellView *b = rowShowing("b");
+        QVERIFY(b);
+        b->deleteBtn()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), b->deleteBtn());
+
+        const QStringList dropped = clips({"c.mp4", "wait d.mp4"});
+        QCOMPARE(dropped.size(), 2);
+        QVERIFY(zvtest::dropFiles(m_screen->convertVideoView(), dropped));
+        QTRY_COMPARE_WITH_TIMEOUT(tasks().size(), 3, 60000);
+        QVERIFY(m_screen->loadingView()->isVisible());
+        if (QWidget *focused = QApplication::focusWidget())
+            QTest::keyClick(focused, Qt::Key_Space);
+        QCOMPARE(titles(), (QStringList{"c", "b", "a"}));
+
+        ZV_STEP(release(dropped.at(1)));
+        ZV_STEP(zvtest::waitForLoading());
+        QCOMPARE(titles(), (QStringList{"wait d", "c", "b", "a"}));
     }
 
     void quittingStopsALoadStuckOnAFile()

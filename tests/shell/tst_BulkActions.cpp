@@ -16,6 +16,7 @@
 #include "screens/ConvertAudioViewController.h"
 #include "screens/ConvertVideoViewController.h"
 #include "screens/MergeVideoViewController.h"
+#include "screens/RowPictureCache.h"
 #include "screens/TaskTableCellView.h"
 #include "screens/TaskTableView.h"
 #include "shell/MainViewController.h"
@@ -296,8 +297,8 @@ private slots:
         QCOMPARE(ComUtil::runningVideoTaskCount(engine()), 2);
     }
 
-    // New tasks go above the rows while files load; a place freed meanwhile still goes to the
-    // task that waits for it, found again once the list has settled.
+    // New tasks go above the rows while files load; a place freed meanwhile goes at once to the
+    // task that waits for it, through the row that shows that task.
     void aPlaceFreedWhileFilesLoadGoesToTheWaitingTask()
     {
         ZVSettings::setDefaultMaximumRunningVideoTasks(1);
@@ -312,6 +313,13 @@ private slots:
         QCOMPARE(tasks.size(), 3);
 
         m_runner->finish(running, FFmpegOutcome::Success);
+        QCOMPARE(tasks.size(), 3);
+        QCOMPARE(tasks.at(2).id, waiting);
+        QCOMPARE(tasks.at(2).status, ZVTaskStatus::Running);
+        QCOMPARE(tasks.at(0).status, ZVTaskStatus::Ready);
+        QCOMPARE(tasks.at(1).status, ZVTaskStatus::Completed);
+        TaskTableCellView *waitingRow = m_convert->rowViewOfTask(waiting);
+        QVERIFY(waitingRow && waitingRow->runningActionView()->isVisibleTo(waitingRow));
         m_runner->release();
         zvtest::waitForLoading();
         QCOMPARE(tasks.size(), 4);
@@ -437,6 +445,52 @@ private slots:
         QCOMPARE(tasks.at(0).id, kept);
         QVERIFY(m_runner->cancelled.isEmpty());
         QCOMPARE(m_main->selectLabel()->text(), qtTrId("MainUI.SelectAllLabel.Title"));
+    }
+
+    void deleteAllForgetsThePicturesOfTheTasksItDeletes_data()
+    {
+        QTest::addColumn<ZVTaskType>("type");
+        QTest::newRow("convert video") << ZVTaskType::ConvertVideo;
+        QTest::newRow("compress video") << ZVTaskType::CompressVideo;
+    }
+
+    void deleteAllForgetsThePicturesOfTheTasksItDeletes()
+    {
+        QFETCH(ZVTaskType, type);
+        // Clips long enough for a thumbnail.
+        const QString clip = m_dir.filePath(QStringLiteral("in/thumbed.mp4"));
+        if (!QFile::exists(clip))
+            QVERIFY(!zvtest::makeVideo(clip, 2).isEmpty());
+        QStringList paths;
+        for (int i = 0; i < 2; ++i) {
+            paths << m_dir.filePath(QStringLiteral("in/thumbed %1.mp4").arg(++m_copies));
+            QVERIFY(QFile::copy(clip, paths.last()));
+        }
+        ZV_STEP(zvtest::loadFiles(screenOf(type), paths));
+        ZV_STEP(showPage(type));
+        const QList<ZVTask> &tasks = screenOf(type)->tasks();
+        const std::optional<QString> gone = RowPictureCache::picturePath(tasks.at(0));
+        const std::optional<QString> kept = RowPictureCache::picturePath(tasks.at(1));
+        QVERIFY(gone && kept);
+        const QSize size = TaskTableCellView::kThumbnailSize;
+        QVERIFY(!RowPictureCache::pixmap(*gone, size).isNull());
+        QVERIFY(!RowPictureCache::pixmap(*kept, size).isNull());
+        ZV_STEP(setSelected(type, 0, true));
+        QTest::mouseClick(m_main->deleteAllBtn(), Qt::LeftButton);
+        QCOMPARE(tasks.size(), 1);
+
+        // New pictures in the files: a picture still held shows the old one.
+        QImage red(size, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(*gone) && red.save(*kept));
+        const auto isRed = [size](const QString &path) {
+            const QColor middle = RowPictureCache::pixmap(path, size)
+                                          .toImage()
+                                          .pixelColor(size.width() / 2, size.height() / 2);
+            return middle.red() > 200 && middle.green() < 60 && middle.blue() < 60;
+        };
+        QVERIFY(isRed(*gone));
+        QVERIFY(!isRed(*kept));
     }
 
     void deleteAllStopsAMergeBeforeItsPartsGo()

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 ZVOverlayController::ZVOverlayController(QObject *parent)
@@ -31,7 +32,6 @@ QWidget *ZVOverlayController::view()
 void ZVOverlayController::loadView()
 {
     m_view = new QWidget;
-    m_view->setFocusPolicy(Qt::ClickFocus);
     m_view->installEventFilter(this);
     m_view->setAutoFillBackground(true);
     QPalette dim = m_view->palette();
@@ -123,6 +123,16 @@ bool ZVOverlayController::eventFilter(QObject *watched, QEvent *event)
         }
         if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             && m_confirmButton) {
+            // As in Preferences, Return in a text field only ends its editing; on a button it
+            // presses that button.
+            QWidget *focused = m_view->focusWidget();
+            if (qobject_cast<QLineEdit *>(focused))
+                return false;
+            if (auto *button = qobject_cast<QAbstractButton *>(focused);
+                button && m_view->isAncestorOf(button)) {
+                button->click();
+                return true;
+            }
             m_confirmButton->click();
             return true;
         }

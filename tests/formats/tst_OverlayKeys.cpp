@@ -149,9 +149,11 @@ private slots:
         QVERIFY(heard.list.isEmpty());
 
         ZV_STEP(showOverlay());
-        // Tab moves through the overlay's own controls; Return still confirms.
+        // Tab moves through the overlay's own controls; Return on a closed pop-up still confirms.
         QTest::keyClick(keyTarget(), Qt::Key_Tab);
         QVERIFY(m_overlay->view()->isAncestorOf(QApplication::focusWidget()));
+        if (!qobject_cast<QComboBox *>(QApplication::focusWidget()))
+            m_overlay->view()->setFocus();
         QTest::keyClick(keyTarget(), Qt::Key_Return);
         settle();
         QVERIFY(!m_overlay->isShown());
@@ -165,8 +167,9 @@ private slots:
         QCOMPARE(heard.list.size(), 2);
     }
 
-    // Return in the video editor's custom bit-rate field confirms what was typed.
-    void returnInACustomFieldConfirmsTheTypedValue()
+    // As in Preferences, Return in a text field only ends its editing; elsewhere it confirms what
+    // was typed, and on a button it presses that button.
+    void returnInATextFieldEndsOnlyItsEditing()
     {
         ZV_STEP(makeOverlay(QStringLiteral("video editor")));
         auto *editor = static_cast<EditVideoFormatVC *>(m_overlay.get());
@@ -175,8 +178,25 @@ private slots:
         editor->showCustomBitRateView();
         QLineEdit *field = editor->customBitRateTextField();
         field->setFocus();
-        QTest::keyClicks(field, QStringLiteral("2500"));
+        QTest::keyClicks(field, QStringLiteral("5"));
         QTest::keyClick(field, Qt::Key_Return);
+        settle();
+        QVERIFY(editor->isShown());
+        QCOMPARE(field->text(), QStringLiteral("10"));
+        QVERIFY(heard.list.isEmpty());
+
+        editor->cancelButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(editor->cancelButton(), Qt::Key_Return);
+        settle();
+        QVERIFY(!editor->isShown());
+        QVERIFY(heard.list.isEmpty());
+
+        ZV_STEP(showOverlay());
+        editor->showCustomBitRateView();
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("2500"));
+        editor->videoFrameratePopupBtn()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(editor->videoFrameratePopupBtn(), Qt::Key_Return);
         settle();
         QVERIFY(!editor->isShown());
         QCOMPARE(heard.list.size(), 1);

@@ -4,6 +4,7 @@
 #include "engine/ZVSizeRules.h"
 #include "formats/ZVAudioSettingsControls.h"
 #include "kit/IntegerFormatter.h"
+#include "kit/PopUpButton.h"
 #include "kit/ZVSliderCell.h"
 #include "model/ComUtil.h"
 #include "model/ZVNotifications.h"
@@ -14,6 +15,7 @@
 #include <QFormLayout>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -47,11 +49,11 @@ void EditCompressFormatVC::buildContent(QBoxLayout *panel)
     qualityRow->addWidget(m_bitRateTextField);
     form->addRow(qtTrId("FormatEditor.Label.Quality"), qualityRow);
 
-    m_resolutionPopupBtn = new QComboBox;
+    m_resolutionPopupBtn = new PopUpButton;
     form->addRow(qtTrId("FormatEditor.Label.Resolution"), m_resolutionPopupBtn);
-    m_framerRatePopUpBtn = new QComboBox;
+    m_framerRatePopUpBtn = new PopUpButton;
     form->addRow(qtTrId("FormatEditor.Label.FrameRate"), m_framerRatePopUpBtn);
-    m_compressModeBtn = new QComboBox;
+    m_compressModeBtn = new PopUpButton;
     m_compressModeBtn->addItems({qtTrId("FormatEditor.CompressMode.BitRate"),
                                  qtTrId("FormatEditor.CompressMode.Automatic")});
     form->addRow(qtTrId("FormatEditor.Label.CompressMode"), m_compressModeBtn);
@@ -152,13 +154,23 @@ void EditCompressFormatVC::refreshCompressEditor()
     m_framerRatePopUpBtn->clear();
     const std::optional<qint64> sourceRate
             = hasVideoStream() ? std::optional(m_media->video->frameRate) : std::nullopt;
-    const std::vector<ZVFrameRate> rates = ZVSizeRules::compressFrameRates(sourceRate);
+    std::vector<ZVFrameRate> rates = ZVSizeRules::compressFrameRates(sourceRate);
+    const std::optional<ZVFrameRate> stored
+            = m_compressFormat ? m_compressFormat->videoFrameRate : std::nullopt;
+    // The list shows the rate the run will use, also one above the source's own.
+    if (stored && std::find(rates.begin(), rates.end(), *stored) == rates.end()) {
+        rates.push_back(*stored);
+        std::sort(rates.begin(), rates.end());
+    }
     for (auto rate = rates.rbegin(); rate != rates.rend(); ++rate)
         m_framerRatePopUpBtn->addItem(frameRateTitles().at(rawValue(*rate)), rawValue(*rate));
-    const ZVFrameRate shown = (m_compressFormat ? m_compressFormat->videoFrameRate : std::nullopt)
-                                      .value_or(ZVFrameRate::FPS24);
-    m_framerRatePopUpBtn->setCurrentIndex(
-            m_framerRatePopUpBtn->findText(frameRateTitles().at(rawValue(shown))));
+    if (stored) {
+        m_framerRatePopUpBtn->setCurrentIndex(m_framerRatePopUpBtn->findData(rawValue(*stored)));
+    } else {
+        // Without a stored rate the run keeps the source's; an item without a rate says so.
+        m_framerRatePopUpBtn->addItem(qtTrId("Format.Property.Auto"));
+        m_framerRatePopUpBtn->setCurrentIndex(m_framerRatePopUpBtn->count() - 1);
+    }
 
     const bool offered = m_media && offersModeChoice(*m_media);
     m_compressModeBtn->setEnabled(offered);

@@ -1,6 +1,7 @@
 #include "formats/EditVideoFormatVC.h"
 
 #include "kit/IntegerFormatter.h"
+#include "kit/PopUpButton.h"
 #include "model/ZVNotifications.h"
 
 #include <QBoxLayout>
@@ -45,14 +46,14 @@ void EditVideoFormatVC::buildContent(QBoxLayout *panel)
 
     auto *form = new QFormLayout;
     panel->addLayout(form);
-    m_videoEncoderPopupBtn = new QComboBox;
+    m_videoEncoderPopupBtn = new PopUpButton;
     form->addRow(qtTrId("FormatEditor.Label.VideoEncoder"), m_videoEncoderPopupBtn);
 
     // Resolution: the pop-up, or in its place the width and height fields.
     auto *resolutionCell = new QWidget;
     auto *resolutionRow = new QHBoxLayout(resolutionCell);
     resolutionRow->setContentsMargins(0, 0, 0, 0);
-    m_videoResolutionPopupBtn = new QComboBox;
+    m_videoResolutionPopupBtn = new PopUpButton;
     resolutionRow->addWidget(m_videoResolutionPopupBtn, 1);
     m_customResolutionView = new QWidget;
     auto *customSize = new QHBoxLayout(m_customResolutionView);
@@ -70,14 +71,14 @@ void EditVideoFormatVC::buildContent(QBoxLayout *panel)
     resolutionRow->addWidget(m_customResolutionView, 1);
     form->addRow(qtTrId("FormatEditor.Label.Resolution"), resolutionCell);
 
-    m_videoFrameratePopupBtn = new QComboBox;
+    m_videoFrameratePopupBtn = new PopUpButton;
     form->addRow(qtTrId("FormatEditor.Label.FrameRate"), m_videoFrameratePopupBtn);
 
     // Bit rate: the pop-up, or in its place a field in kilobits per second.
     auto *bitRateCell = new QWidget;
     auto *bitRateRow = new QHBoxLayout(bitRateCell);
     bitRateRow->setContentsMargins(0, 0, 0, 0);
-    m_videoBitratePopupBtn = new QComboBox;
+    m_videoBitratePopupBtn = new PopUpButton;
     bitRateRow->addWidget(m_videoBitratePopupBtn, 1);
     m_customBitRateView = new QWidget;
     auto *customRate = new QHBoxLayout(m_customBitRateView);
@@ -179,8 +180,14 @@ void EditVideoFormatVC::loadFormatIntoControls()
 
     m_videoFrameratePopupBtn->clear();
     m_videoFrameratePopupBtn->addItems(frameRateTitles());
-    m_videoFrameratePopupBtn->setCurrentIndex(
-            rawValue(format.videoFrameRate.value_or(ZVFrameRate::FPS24)));
+    if (format.videoFrameRate) {
+        m_videoFrameratePopupBtn->setCurrentIndex(rawValue(*format.videoFrameRate));
+    } else {
+        // A preset without a frame rate keeps the source's; the item after the rates says so and
+        // stores none again when chosen.
+        m_videoFrameratePopupBtn->addItem(qtTrId("Format.Property.Auto"));
+        m_videoFrameratePopupBtn->setCurrentIndex(enumCaseCount<ZVFrameRate>());
+    }
 
     m_videoBitratePopupBtn->clear();
     for (const ZVVideoBitRate &preset : bitRatePresets())

@@ -1,5 +1,6 @@
 #include "formats/ZVAudioSettingsControls.h"
 
+#include "kit/PopUpButton.h"
 #include "model/ZVNumberText.h"
 
 #include <QFormLayout>
@@ -12,7 +13,7 @@ namespace {
 
 QComboBox *addRow(QFormLayout *form, const char *labelKey)
 {
-    auto *box = new QComboBox;
+    auto *box = new PopUpButton;
     box->setMinimumWidth(200);
     form->addRow(qtTrId(labelKey), box);
     return box;
@@ -63,10 +64,13 @@ void ZVAudioSettingsControls::load(const ZVTargetFormat &format)
     fill(m_audioModePopupBtn,
          audioModeTitles(),
          format.audioMode ? rawValue(*format.audioMode) : 0);
+    // A preset without a sample rate keeps the source's; the item after the rates says so and
+    // stores none again when chosen.
     fill(m_audioSampleRatePopupBtn,
-         sampleRateTitles(),
+         format.audioSampleRate ? sampleRateTitles()
+                                : sampleRateTitles() + QStringList{qtTrId("Format.Property.Auto")},
          format.audioSampleRate ? rawValue(*format.audioSampleRate)
-                                : rawValue(ZVAudioSampleRate::SampleRate48000));
+                                : enumCaseCount<ZVAudioSampleRate>());
     fill(m_audioBitratePopupBtn,
          audioBitRateTitles(),
          format.audioBitRate ? rawValue(*format.audioBitRate) : 0);

@@ -7,7 +7,9 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 ZVOverlayController::ZVOverlayController(QObject *parent)
@@ -30,6 +32,7 @@ QWidget *ZVOverlayController::view()
 void ZVOverlayController::loadView()
 {
     m_view = new QWidget;
+    m_view->installEventFilter(this);
     m_view->setAutoFillBackground(true);
     QPalette dim = m_view->palette();
     dim.setColor(QPalette::Window, QColor(0, 0, 0, 110));
@@ -87,6 +90,8 @@ void ZVOverlayController::showIn(QWidget *host)
     host->installEventFilter(this);
     overlay->raise();
     overlay->show();
+    // Keys go to the overlay, not to the control behind it that had the focus.
+    overlay->setFocus(Qt::OtherFocusReason);
 }
 
 bool ZVOverlayController::isShown() const
@@ -107,6 +112,31 @@ void ZVOverlayController::removeFromSuperview()
 
 bool ZVOverlayController::eventFilter(QObject *watched, QEvent *event)
 {
+    // Escape cancels and Return confirms, as in the standard dialogs. The keys reach the overlay
+    // when the control that has the focus leaves them; an opened pop-up list keeps them.
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && key->key() == Qt::Key_Escape && m_cancelButton) {
+            m_cancelButton->click();
+            return true;
+        }
+        if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && m_confirmButton) {
+            // As in Preferences, Return in a text field only ends its editing; on a button it
+            // presses that button.
+            QWidget *focused = m_view->focusWidget();
+            if (qobject_cast<QLineEdit *>(focused))
+                return false;
+            if (auto *button = qobject_cast<QAbstractButton *>(focused);
+                button && m_view->isAncestorOf(button)) {
+                button->click();
+                return true;
+            }
+            m_confirmButton->click();
+            return true;
+        }
+    }
     // Keeps the overlay pinned to all four edges of its host.
     if (watched == m_host && event->type() == QEvent::Resize && m_view)
         m_view->setGeometry(m_host->rect());

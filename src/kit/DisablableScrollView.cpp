@@ -9,9 +9,15 @@ void DisablableScrollView::wheelEvent(QWheelEvent *event)
         QScrollArea::wheelEvent(event);
         return;
     }
+    if (!passWheelOn(this, event))
+        event->ignore();
+}
+
+bool DisablableScrollView::passWheelOn(QWidget *from, QWheelEvent *event)
+{
     // Qt propagates only wheel events that came from the window system; hand it on explicitly so
     // that a forwarded or synthesised wheel reaches the enclosing views as well.
-    for (QWidget *next = parentWidget(); next; next = next->parentWidget()) {
+    for (QWidget *next = from->parentWidget(); next; next = next->parentWidget()) {
         QWheelEvent forwarded(next->mapFromGlobal(event->globalPosition()),
                               event->globalPosition(),
                               event->pixelDelta(),
@@ -26,10 +32,10 @@ void DisablableScrollView::wheelEvent(QWheelEvent *event)
         QApplication::sendEvent(next, &forwarded);
         if (forwarded.isAccepted()) {
             event->accept();
-            return;
+            return true;
         }
         if (next->isWindow())
             break;
     }
-    event->ignore();
+    return false;
 }

@@ -17,6 +17,10 @@ public:
     bool isWheelEnabled() const { return m_isEnabled; }
     void setWheelEnabled(bool enabled) { m_isEnabled = enabled; }
 
+    // Hands a wheel event that from does not use to its enclosing widgets, nearest first, up to
+    // its window; true when one of them took it (the event is then accepted).
+    static bool passWheelOn(QWidget *from, QWheelEvent *event);
+
 protected:
     void wheelEvent(QWheelEvent *event) override;
 

@@ -129,6 +129,7 @@ private:
     Layout currentLayout() const;
     void paintContent(QPainter &painter, const Layout &layout) const;
     void paintGlow(QPainter &painter, const Layout &layout) const;
+    void paintFocusRing(QPainter &painter) const;
     void setColor(QColor &field, const QColor &color);
 
     ColorTransition *m_background;

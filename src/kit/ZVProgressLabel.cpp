@@ -25,6 +25,15 @@ QColor arcGreen()
     return QColor::fromRgbF(0.557f, 0.745f, 0.643f, 1.0f);
 }
 
+// The percentage in a deeper shade of the arc's green, so that it reads on the light row card
+// (at least 4.5:1 on white); on the dark card the arc's own green reads well.
+QColor percentColor()
+{
+    if (NamedColors::currentAppearance() == NamedColors::Appearance::Dark)
+        return arcGreen();
+    return QColor(0x2E, 0x6B, 0x4E);
+}
+
 QFont percentFont()
 {
     QFont font(QStringLiteral("Courier"));
@@ -105,7 +114,7 @@ void ZVProgressLabel::drawRingProgress(QPainter *painter,
     painter->save();
     painter->setClipRect(kTextBox, Qt::IntersectClip);
     painter->setFont(font);
-    painter->setPen(arcGreen());
+    painter->setPen(percentColor());
     painter->drawText(QRectF(0, kTextMiddle - textHeight / 2, kCanvasSize, textHeight),
                       Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                       *text);

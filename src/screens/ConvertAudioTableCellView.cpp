@@ -7,6 +7,7 @@
 #include "kit/FlatButton.h"
 #include "kit/NamedColorView.h"
 #include "kit/NamedImage.h"
+#include "kit/PopUpButton.h"
 #include "model/ComUtil.h"
 #include "model/ZVEncodingChoices.h"
 #include "model/ZVSettings.h"
@@ -46,7 +47,7 @@ ConvertAudioTableCellView::ConvertAudioTableCellView(QWidget *parent)
     m_audioBitrate = makePropertyLabel(source);
     m_audioDuration = makePropertyLabel(source);
     addPropertyGrid(sourceColumn(), {m_audioFormat, m_audioSize, m_audioBitrate, m_audioDuration});
-    m_audioPopUpButton = new QComboBox(source);
+    m_audioPopUpButton = new PopUpButton(source);
     m_audioPopUpButton->setToolTip(loc("Task.Media.Audio.Title"));
     sourceColumn()->addWidget(m_audioPopUpButton, 0, Qt::AlignLeft);
 

@@ -9,6 +9,7 @@
 #include "kit/FlatButton.h"
 #include "kit/HUDNSView.h"
 #include "kit/NamedImage.h"
+#include "kit/PopUpButton.h"
 #include "kit/ZVMessageHUD.h"
 #include "model/ComUtil.h"
 #include "model/ZVEncodingChoices.h"
@@ -50,9 +51,9 @@ ConvertVideoTableCellView::ConvertVideoTableCellView(QWidget *parent)
                      m_videoFrameRate,
                      m_videoBitRate});
     auto *popUps = new QHBoxLayout;
-    m_audioPopUpButton = new QComboBox(source);
+    m_audioPopUpButton = new PopUpButton(source);
     m_audioPopUpButton->setToolTip(loc("Task.Media.Audio.Title"));
-    m_subtitlePopUpButton = new QComboBox(source);
+    m_subtitlePopUpButton = new PopUpButton(source);
     m_subtitlePopUpButton->setToolTip(loc("Task.Media.Subtitle.Title"));
     m_subtitlePopUpButton->insertSeparator(0);
     m_subtitlePopUpButton->addItem(loc("Task.Media.Subtitle.Load"));

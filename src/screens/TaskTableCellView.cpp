@@ -11,6 +11,7 @@
 #include "kit/LocKey.h"
 #include "kit/NamedColorView.h"
 #include "kit/NamedImage.h"
+#include "kit/RowCheckBox.h"
 #include "kit/ZVProgressView.h"
 #include "model/ComUtil.h"
 #include "model/ZVSettings.h"
@@ -190,7 +191,7 @@ void TaskTableCellView::buildFrame()
     card->setContentsMargins(10, 10, 10, 10);
     card->setSpacing(12);
 
-    m_selectTaskBtn = new QCheckBox(m_taskDetailView);
+    m_selectTaskBtn = new RowCheckBox(m_taskDetailView);
     card->addWidget(m_selectTaskBtn);
 
     m_thumbnailView = new QWidget(m_taskDetailView);

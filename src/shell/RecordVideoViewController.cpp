@@ -1,6 +1,6 @@
 #include "shell/RecordVideoViewController.h"
 
-#include "kit/FlatButton.h"
+#include "kit/ActionBarButton.h"
 #include "kit/NamedImage.h"
 #include "kit/WrappingLabel.h"
 #include "model/ComUtil.h"
@@ -13,7 +13,7 @@
 
 RecordVideoViewController::RecordVideoViewController(QWidget *parent)
     : ToolboxView(parent)
-    , m_downloadBtn(new FlatButton(qtTrId("RecordVideo.Download"), this))
+    , m_downloadBtn(new ActionBarButton(ActionBarButton::Style::Accent, QString(), this))
 {
     auto *icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("recorderIcon"));
@@ -33,6 +33,8 @@ RecordVideoViewController::RecordVideoViewController(QWidget *parent)
         label->setAlignment(Qt::AlignCenter);
     }
 
+    // The page's one action, in the accent colour of the action bars' main buttons.
+    m_downloadBtn->setText(qtTrId("RecordVideo.Download"));
     m_downloadBtn->setObjectName(QStringLiteral("downloadBtn"));
     m_downloadBtn->setFixedSize(220, 40);
     connect(m_downloadBtn,

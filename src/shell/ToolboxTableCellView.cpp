@@ -1,6 +1,6 @@
 #include "shell/ToolboxTableCellView.h"
 
-#include "kit/FlatButton.h"
+#include "kit/ActionBarButton.h"
 #include "model/ComUtil.h"
 #include "platform/NamedColors.h"
 #include "shell/PromoteUtil.h"
@@ -18,7 +18,7 @@ constexpr int kMargin = 12;
 
 ToolboxTableCellView::ToolboxTableCellView(QWidget *parent)
     : QWidget(parent)
-    , m_clickBtn(new FlatButton(qtTrId("Toolbox.Open"), this))
+    , m_clickBtn(new ActionBarButton(ActionBarButton::Style::Accent, QString(), this))
     , m_imgView(new QLabel(this))
     , m_titleLabel(new QLabel(this))
     , m_descriptionLabel(new QLabel(this))
@@ -32,6 +32,7 @@ ToolboxTableCellView::ToolboxTableCellView(QWidget *parent)
     m_descriptionLabel->setForegroundRole(QPalette::PlaceholderText);
     for (QLabel *label : {m_titleLabel, m_descriptionLabel})
         label->setTextFormat(Qt::PlainText);
+    m_clickBtn->setText(qtTrId("Toolbox.Open"));
     m_clickBtn->setFixedSize(110, 34);
     connect(m_clickBtn, &FlatButton::clicked, this, &ToolboxTableCellView::clickBtnAction);
 

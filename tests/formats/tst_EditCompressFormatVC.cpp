@@ -359,8 +359,16 @@ void tst_EditCompressFormatVC::offeredSizesAndFrameRates()
     QStringList titles;
     for (int i = 0; i < rates->count(); ++i)
         titles << rates->itemText(i);
-    QCOMPARE(titles, QStringList({"30 FPS", "25 FPS", "24 FPS", "12 FPS", "8 FPS", "5 FPS"}));
-    QCOMPARE(rates->currentText(), QStringLiteral("24 FPS"));
+    // Without a stored rate the run keeps the source's, which the last item says.
+    QCOMPARE(titles,
+             QStringList({"30 FPS",
+                          "25 FPS",
+                          "24 FPS",
+                          "12 FPS",
+                          "8 FPS",
+                          "5 FPS",
+                          qtTrId("Format.Property.Auto")}));
+    QCOMPARE(rates->currentText(), qtTrId("Format.Property.Auto"));
     QCOMPARE(editor.resolutionPopupBtn()->itemText(0), qtTrId("Format.Property.Original"));
     QCOMPARE(editor.resolutionPopupBtn()->currentText(), QStringLiteral("1280x720"));
     QVERIFY(!editor.compressModeBtn()->isEnabled());
@@ -382,8 +390,9 @@ void tst_EditCompressFormatVC::offeredSizesAndFrameRates()
     EditCompressFormatVC other;
     open(other, QStringLiteral("u"), sound, compressFormat(2500000));
     QCOMPARE(other.resolutionPopupBtn()->count(), 1);
-    QCOMPARE(other.framerRatePopUpBtn()->count(), 11);
+    QCOMPARE(other.framerRatePopUpBtn()->count(), 11 + 1);
     QCOMPARE(other.framerRatePopUpBtn()->itemText(0), QStringLiteral("120 FPS"));
+    QCOMPARE(other.framerRatePopUpBtn()->currentText(), qtTrId("Format.Property.Auto"));
     QVERIFY(!other.compressModeBtn()->isEnabled());
 }
 

@@ -135,12 +135,12 @@ void tst_FormatEditors::videoEditorOpensOnTheStoredValues()
                         : editor.videoBitratePopupBtn()->currentText(),
              rateShown);
 
-    // Absent choices open on their defaults.
-    QCOMPARE(editor.videoFrameratePopupBtn()->currentText(), QStringLiteral("24 FPS"));
+    // Absent choices open on what the run then does: keep the source's rates, pick automatically.
+    QCOMPARE(editor.videoFrameratePopupBtn()->currentText(), qtTrId("Format.Property.Auto"));
     ZVAudioSettingsControls *audio = editor.audioControls();
     QCOMPARE(audio->audioEncoderPopupBtn()->currentText(), QStringLiteral("AAC"));
     QCOMPARE(audio->audioModePopupBtn()->currentIndex(), 0);
-    QCOMPARE(audio->audioSampleRatePopupBtn()->currentText(), QStringLiteral("48000 HZ"));
+    QCOMPARE(audio->audioSampleRatePopupBtn()->currentText(), qtTrId("Format.Property.Auto"));
     QCOMPARE(audio->audioBitratePopupBtn()->currentIndex(), 0);
 }
 
@@ -364,7 +364,7 @@ void tst_FormatEditors::audioEditorChoicesAndDefaults()
     QCOMPARE(editor.formatNameLabel()->text(),
              QStringLiteral("MP3 ") + qtTrId("Format.Name.MP3.High"));
     QCOMPARE(audio->audioModePopupBtn()->currentText(), qtTrId("Format.Property.Auto"));
-    QCOMPARE(audio->audioSampleRatePopupBtn()->currentText(), QStringLiteral("48000 HZ"));
+    QCOMPARE(audio->audioSampleRatePopupBtn()->currentText(), qtTrId("Format.Property.Auto"));
     QCOMPARE(audio->audioBitratePopupBtn()->currentText(), qtTrId("Format.Property.Auto"));
 
     // Untouched defaults stay absent.

@@ -196,6 +196,33 @@ private slots:
             QVERIFY(QFileInfo(root()).isSymLink());
     }
 
+    // The folder in use is swapped for a link while the application runs.
+    void aFolderReplacedByALinkIsLeftAlone()
+    {
+        resetRoot();
+        const QString user = userFolder();
+        const QStringList before = snapshot(user);
+        const QString own = AppTempFolder::path();
+        QCOMPARE(QFileInfo(own).absolutePath(), root());
+        QVERIFY(QDir(own).removeRecursively());
+        QVERIFY(QFile::link(user, own));
+
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(QStringLiteral("^Temporary folder refused")));
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Temporary files go")));
+        const QString fresh = AppTempFolder::path();
+        QVERIFY(fresh != own);
+        QVERIFY(!fresh.startsWith(user + QLatin1Char('/')));
+        QFile thumbnail(fresh + QStringLiteral("/thumbnail.jpg"));
+        QVERIFY(thumbnail.open(QIODevice::WriteOnly));
+        thumbnail.close();
+        AppTempFolder::empty();
+
+        QVERIFY(!QFileInfo::exists(fresh));
+        QVERIFY(QFileInfo(own).isSymLink());
+        QCOMPARE(snapshot(user), before);
+    }
+
     void onlyFoldersOfEndedProcessesAreRemoved()
     {
         resetRoot();

@@ -66,10 +66,13 @@ int showAlert(const QString &messageText,
     }
 
     box.exec();
-    int response = kAlertFirstButtonReturn;
-    if (dismiss && box.clickedButton() == dismiss)
-        response = kAlertDismissedReturn;
-    else if (second && box.clickedButton() == second)
+    // No button at all when the application quits under the box (a termination signal ends every
+    // event loop): that is a close without a button, never an answer the user did not give.
+    const QAbstractButton *clicked = box.clickedButton();
+    int response = dismissible ? kAlertDismissedReturn : kAlertSecondButtonReturn;
+    if (clicked && clicked == first)
+        response = kAlertFirstButtonReturn;
+    else if (clicked && clicked == second)
         response = kAlertSecondButtonReturn;
     if (completion)
         completion(response);

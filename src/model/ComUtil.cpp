@@ -103,10 +103,13 @@ QList<QUrl> ComUtil::collectMediaFiles(const QList<QUrl> &urls, bool audio, QStr
                 result.append(url);
             continue;
         }
-        // One level only; sub-folders are judged by their names like files.
+        // One level only. A sub-folder is never a media file, whatever its name says: probing it
+        // would fail and end the loading of the files after it.
         const QFileInfoList items = QDir(path).entryInfoList(
                 QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
         for (const QFileInfo &item : items) {
+            if (item.isDir())
+                continue;
             if (isMediaFileName(item.fileName(), audio) && !refusedAsSpecialFile(item, refused))
                 result.append(QUrl::fromLocalFile(item.absoluteFilePath()));
         }

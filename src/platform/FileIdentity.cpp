@@ -15,6 +15,7 @@ std::optional<FileIdentity> FileIdentity::of(const QString &path)
     identity.device = quint64(info.st_dev);
     identity.inode = quint64(info.st_ino);
     identity.sizeBytes = qint64(info.st_size);
-    identity.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + qint64(info.st_mtim.tv_nsec);
+    identity.modifiedSeconds = qint64(info.st_mtim.tv_sec);
+    identity.modifiedNanoseconds = qint64(info.st_mtim.tv_nsec);
     return identity;
 }

@@ -11,7 +11,10 @@ struct FileIdentity
     quint64 device = 0;
     quint64 inode = 0;
     qint64 sizeBytes = 0;
-    qint64 modifiedNs = 0; // nanoseconds since 1970
+    // Kept as the file system gives it: seconds since 1970 and the nanoseconds within the second,
+    // so that any time stamp, however far from 1970, compares without arithmetic.
+    qint64 modifiedSeconds = 0;
+    qint64 modifiedNanoseconds = 0;
 
     // None when nothing can be read at the path.
     static std::optional<FileIdentity> of(const QString &path);

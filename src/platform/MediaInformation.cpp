@@ -8,8 +8,15 @@
 std::optional<QString> tagValue(const QJsonObject &tags, const QString &key)
 {
     for (auto it = tags.constBegin(); it != tags.constEnd(); ++it) {
-        if (it.key().compare(key, Qt::CaseInsensitive) == 0 && it.value().isString())
-            return it.value().toString();
+        if (it.key().compare(key, Qt::CaseInsensitive) != 0 || !it.value().isString())
+            continue;
+        QString text = it.value().toString();
+        if (text.size() > kTagTextLimit) {
+            // Never half of a surrogate pair.
+            const bool splitsPair = text.at(kTagTextLimit - 1).isHighSurrogate();
+            text.truncate(kTagTextLimit - (splitsPair ? 1 : 0));
+        }
+        return text;
     }
     return std::nullopt;
 }

@@ -76,5 +76,10 @@ private:
     QJsonObject m_json;
 };
 
-// A tag of a tags dictionary by its key compared without case; absent unless the value is text.
+// The most of a tag's text that is kept. Tags are only shown, in a row or a menu, and a huge one
+// (a file may hold megabytes in a tag) would cost seconds on every layout of its label.
+constexpr qsizetype kTagTextLimit = 512;
+
+// A tag of a tags dictionary by its key compared without case, cut to kTagTextLimit characters;
+// absent unless the value is text.
 std::optional<QString> tagValue(const QJsonObject &tags, const QString &key);

@@ -142,12 +142,22 @@ std::unique_ptr<QSettings> SettingsStore::open()
         return settings;
     // The first write would replace the file with defaults; keep the user's copy first.
     settings.reset();
-    const QString aside = path + QStringLiteral(".broken");
-    QFile::remove(aside);
-    if (QFile::rename(path, aside))
-        Console::line(QStringLiteral("Settings file could not be read, kept as: "), aside);
-    else
-        Console::line(QStringLiteral("Settings file could not be read nor kept aside: "), path);
+    // Earlier damaged copies stay: each new one takes the first free name.
+    const QString base = path + QStringLiteral(".broken");
+    for (int number = 0; number < 1000; ++number) {
+        const QString aside
+                = number == 0 ? base : base + QLatin1Char('.') + QString::number(number);
+        const QFileInfo taken(aside);
+        if (taken.exists() || taken.isSymLink())
+            continue;
+        // A rename never replaces an existing file.
+        if (QFile::rename(path, aside)) {
+            Console::line(QStringLiteral("Settings file could not be read, kept as: "), aside);
+            return make();
+        }
+        break;
+    }
+    Console::line(QStringLiteral("Settings file could not be read nor kept aside: "), path);
     return make();
 }
 

@@ -96,6 +96,7 @@ private slots:
         const QString root = dir.filePath("drop");
         QVERIFY(QDir().mkpath(root + "/sub"));
         QVERIFY(QDir().mkpath(root + "/trip.mov"));
+        QVERIFY(QFile::link(root + "/sub", root + "/linked.mp4"));
         QVERIFY(QDir().mkpath(dir.filePath("given.mov")));
         for (const QString &name : {"a.MP4", "b.txt", ".hidden.mp4", "sub/c.mp4", "z.mkv"}) {
             QFile file(root + "/" + name);
@@ -111,11 +112,11 @@ private slots:
                                               QUrl::fromLocalFile(dir.filePath("gone.mp3"))},
                                              false);
         // A missing file passes by its name; a folder given directly is expanded, a sub-folder
-        // inside it is judged by its name; hidden items and deeper files are left out.
+        // inside it is skipped whatever its name (the files after it still come), and so is a
+        // link to a folder; hidden items and deeper files are left out.
         QCOMPARE(found,
                  (QList<QUrl>{QUrl::fromLocalFile(dir.filePath("gone.mp4")),
                               QUrl::fromLocalFile(root + "/a.MP4"),
-                              QUrl::fromLocalFile(root + "/trip.mov"),
                               QUrl::fromLocalFile(root + "/z.mkv"),
                               QUrl::fromLocalFile(dir.filePath("given.mov/inner.avi"))}));
         QVERIFY(ComUtil::collectMediaFiles({QUrl::fromLocalFile(dir.filePath("nope"))}, true)

@@ -128,7 +128,9 @@ private slots:
 
         ZVOutputFiles::clearTemporaryDirectory();
 
-        QVERIFY(QFileInfo(privateFolder).isDir());
+        // The process's own folder goes with what it held; a later use makes it afresh.
+        QVERIFY(!QFileInfo::exists(privateFolder));
+        QCOMPARE(AppTempFolder::path(), privateFolder);
         QCOMPARE(inside.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
                                   | QDir::System),
                  QStringList{});

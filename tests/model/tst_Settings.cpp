@@ -162,6 +162,32 @@ private slots:
         SettingsStore::shared().remove(SettingsKey::DefaultAudioFormat);
     }
 
+    void everyDamagedFileIsKeptAside()
+    {
+        const QString path = SettingsStore::shared().fileName();
+        const QByteArrayList damaged = {"{\"first", "{\"second", "{\"third"};
+        for (const QByteArray &content : damaged) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(content);
+            file.close();
+            ZV_STEP(writeInChildProcess(QStringLiteral("write after a broken file")));
+        }
+        // The copies the previous case left may come first; the three new ones follow in order.
+        QByteArrayList kept;
+        for (int number = 0;; ++number) {
+            QFile copy(path + QStringLiteral(".broken")
+                       + (number == 0 ? QString() : QStringLiteral(".%1").arg(number)));
+            if (!copy.open(QIODevice::ReadOnly))
+                break;
+            kept.append(copy.readAll());
+        }
+        QVERIFY(kept.size() >= 3);
+        QCOMPARE(kept.mid(kept.size() - 3), damaged);
+        SettingsStore::shared().sync();
+        SettingsStore::shared().remove(SettingsKey::DefaultAudioFormat);
+    }
+
     void writeStringWithNothingRemovesTheKey()
     {
         ZVSettings::setDefaultVideoFormat(QStringLiteral("AVI-1"));

@@ -19,6 +19,7 @@
 #include "model/ZVNotifications.h"
 #include "model/ZVSettings.h"
 #include "platform/FileDates.h"
+#include "platform/MediaInformation.h"
 #include "screens/ConvertAudioTableCellView.h"
 #include "screens/ConvertAudioView.h"
 #include "screens/ConvertAudioViewController.h"
@@ -129,6 +130,59 @@ private slots:
         engine().convertVideoTasks.clear();
         m_usage.reset();
         delete m_dir;
+    }
+
+    // A tag of megabytes (files in the wild carry them) is cut to what a row can show: the row
+    // loads, lays out and resizes without walking the whole text.
+    void anOversizedTagIsCutBeforeItReachesTheRow()
+    {
+        QByteArray artist;
+        for (int i = 0; artist.size() < 2 * 1024 * 1024; ++i)
+            artist += "Band" + QByteArray::number(i) + ' ';
+        const QString metadata = m_dir->filePath("tags.txt");
+        QFile tags(metadata);
+        QVERIFY(tags.open(QIODevice::WriteOnly));
+        tags.write(";FFMETADATA1\nartist=" + artist + "\nalbum=Blue\n");
+        tags.close();
+        const QString song
+                = zvtest::makeAudio(m_dir->filePath("huge tag.mp3"),
+                                    1,
+                                    {"-i", metadata, "-map_metadata", "1", "-c:a", "libmp3lame"});
+        QVERIFY(!song.isEmpty());
+        // The file really holds the whole tag.
+        const QJsonObject probed = zvtest::probe(song);
+        QCOMPARE(probed.value("format")
+                         .toObject()
+                         .value("tags")
+                         .toObject()
+                         .value("artist")
+                         .toString()
+                         .size(),
+                 artist.size());
+
+        QVERIFY(drop({song}));
+        ZV_STEP(zvtest::waitForLoading());
+        QCOMPARE(tasks().size(), 1);
+        const ZVMedia &media = tasks().at(0).media;
+        QVERIFY(media.audio);
+        const QString kept = QString::fromLatin1(artist.left(kTagTextLimit));
+        QCOMPARE(media.audio->artist, kept);
+        QCOMPARE(media.audio->albumName, QStringLiteral("Blue"));
+        QCOMPARE(media.fullName, QStringLiteral("huge tag.mp3"));
+
+        ConvertAudioTableCellView *row = m_screen->convertAudioRow(0);
+        QVERIFY(row);
+        ElidedLabel *label = row->artistAlbumLabel();
+        const QString shown = kept + QStringLiteral(" - Blue");
+        QCOMPARE(label->fullText(), shown);
+        QCOMPARE(label->toolTip(), shown);
+        QVERIFY(label->text().size() <= shown.size());
+        for (const QSize size : {QSize(400, 300), QSize(1600, 900), QSize(900, 600)}) {
+            m_screen->window()->resize(size);
+            QCoreApplication::processEvents();
+            QCOMPARE(label->fullText(), shown);
+            QVERIFY(label->text().size() <= shown.size());
+        }
     }
 
     void droppedSongsBecomeRowsWithTagsAndArt()

@@ -1,13 +1,24 @@
 #include "support/MediaFixtures.h"
 #include "support/ProcessTree.h"
+#include "support/RecordingLauncher.h"
 #include "support/TestMain.h"
+#include "support/UsageEventLog.h"
 
 #include "engine/ZVConverterManager.h"
+#include "model/ComUtil.h"
+#include "model/ServiceSettings.h"
+#include "model/UpdateChecker.h"
+#include "model/ZVDefaults.h"
 #include "platform/AppTempFolder.h"
 #include "platform/TerminationSignals.h"
+#include "screens/TaskScreen.h"
 #include "shell/AppDelegate.h"
+#include "shell/MainViewController.h"
+#include "shell/UpdateAlert.h"
 
+#include <QMessageBox>
 #include <QProcess>
+#include <QTimer>
 #include <QUuid>
 #include <QtConcurrent>
 
@@ -21,6 +32,7 @@ namespace {
 
 const char *const kChildMode = "ZV_SIGNALS_CHILD";
 const char *const kChildWork = "ZV_SIGNALS_WORK";
+const char *const kChildQuestion = "ZV_SIGNALS_QUESTION";
 
 // A process that has ended but that nobody reaped yet counts as gone.
 bool isRunning(const QString &pid)
@@ -79,6 +91,96 @@ int runApplication(const QString &work)
     return code;
 }
 
+// A task page that notes what it is given.
+class RecordingScreen : public QWidget, public TaskScreen
+{
+public:
+    explicit RecordingScreen(ZVTaskType type)
+        : m_type(type)
+    {}
+
+    ZVTaskType taskType() const override { return m_type; }
+    void showOpenPanel(bool, bool) override {}
+    void addFiles(const QList<QUrl> &urls, bool) override { added << urls; }
+    void updateEmptyViews() override {}
+    qsizetype taskCount() const override { return 0; }
+    qsizetype selectedTaskCount() const override { return 0; }
+    qsizetype runningTaskCount() const override { return 0; }
+    void setAllTasksSelected(bool) override {}
+
+    QList<QUrl> added;
+
+private:
+    ZVTaskType m_type;
+};
+
+// The application with a question open: "update" (a newer version is offered) or "videos" (videos
+// were opened: convert or compress?). Writes "shown" once the box is up, and on its way out what
+// the answer did.
+int runQuestion(const QString &work, const QString &question)
+{
+    TerminationSignals signalWatcher;
+    zvtest::RecordingLauncher launcher;
+    ComUtil::setAppLauncher(&launcher);
+    zvtest::UsageEventLog events(work + QStringLiteral("/events.jsonl"));
+    ZVDefaults::writeValue(QStringLiteral("https://www.example.org"), SettingsKey::WebsiteAddress);
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+
+    MainViewController main;
+    QList<RecordingScreen *> screens;
+    for (ZVTaskType type : {ZVTaskType::ConvertVideo,
+                            ZVTaskType::CompressVideo,
+                            ZVTaskType::MergeVideo,
+                            ZVTaskType::ConvertAudio}) {
+        auto *screen = new RecordingScreen(type);
+        main.setPage(MainViewController::rowOfTaskType(type), screen, screen);
+        screens << screen;
+    }
+    main.show();
+    main.selectMenuRow(5);
+
+    QTimer shown;
+    QObject::connect(&shown, &QTimer::timeout, &shown, [&shown, work] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        QFile marker(work + QStringLiteral("/shown"));
+        marker.open(QIODevice::WriteOnly);
+        shown.stop();
+    });
+    shown.start(10);
+    QTimer::singleShot(0, &main, [&main, work, question] {
+        if (question == QLatin1String("update")) {
+            UpdateAlert::handleUpdateCheckResult(true, QStringLiteral("99.0"), &main);
+        } else {
+            const QString clip = work + QStringLiteral("/clip.mp4");
+            QFile file(clip);
+            file.open(QIODevice::WriteOnly);
+            file.close();
+            main.openFiles({QUrl::fromLocalFile(clip)});
+        }
+    });
+    const int code = QApplication::exec();
+
+    qsizetype upgradeEvents = 0;
+    for (const QJsonObject &event : events.events())
+        upgradeEvents += event.value(QStringLiteral("event")) == QStringLiteral("Upgrade_Action");
+    qsizetype added = 0;
+    for (const RecordingScreen *screen : std::as_const(screens))
+        added += screen->added.size();
+    QFile outcome(work + QStringLiteral("/outcome.txt"));
+    outcome.open(QIODevice::WriteOnly);
+    outcome.write(QStringLiteral("opened %1\nevents %2\nignored %3\nadded %4\nrow %5\n")
+                          .arg(launcher.opened.size())
+                          .arg(upgradeEvents)
+                          .arg(UpdateChecker::ignoreVersion().value_or(QStringLiteral("-")))
+                          .arg(added)
+                          .arg(main.selectedMenuRow())
+                          .toUtf8());
+    ComUtil::setAppLauncher(nullptr);
+    return code;
+}
+
 } // namespace
 
 class tst_TerminationSignals : public QObject
@@ -93,14 +195,22 @@ class tst_TerminationSignals : public QObject
         QStringList ffmpegs; // ffmpeg and ffprobe
     };
 
+    // The private temporary folder of another process of this application.
+    static QString temporaryFolderOf(const QProcess &process)
+    {
+        return QFileInfo(AppTempFolder::path()).absolutePath() + QLatin1Char('/')
+               + AppTempFolder::processFolderName(process.processId());
+    }
+
     // Starts the application and waits until its conversion writes and its probe waits.
-    Running start()
+    Running start() { return start(m_work.path()); }
+    Running start(const QString &work)
     {
         Running running;
         running.process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kChildMode), QStringLiteral("1"));
-        env.insert(QString::fromLatin1(kChildWork), m_work.path());
+        env.insert(QString::fromLatin1(kChildWork), work);
         running.process->setProcessEnvironment(env);
         running.process->setProcessChannelMode(QProcess::ForwardedChannels);
         running.process->start(QCoreApplication::applicationFilePath(), {});
@@ -117,8 +227,7 @@ class tst_TerminationSignals : public QObject
                             running.ffmpegs << child;
                     }
                     return running.ffmpegs.size() == 2
-                           && QFileInfo(m_work.filePath(QStringLiteral("converting.ts"))).size()
-                                      > 0;
+                           && QFileInfo(work + QStringLiteral("/converting.ts")).size() > 0;
                 },
                 60000);
         return running;
@@ -144,7 +253,8 @@ private slots:
         QVERIFY(m_work.isValid());
         Running app = start();
         QCOMPARE(app.ffmpegs.size(), 2);
-        QVERIFY(!isEmptyFolder(AppTempFolder::path()));
+        const QString temporary = temporaryFolderOf(*app.process);
+        QVERIFY(!isEmptyFolder(temporary));
 
         QCOMPARE(::kill(pid_t(app.process->processId()), signalNumber), 0);
         QVERIFY(app.process->waitForFinished(60000));
@@ -154,7 +264,67 @@ private slots:
         for (const QString &pid : std::as_const(app.ffmpegs))
             QVERIFY2(!isRunning(pid), qPrintable(pid));
         QVERIFY(!QFileInfo::exists(m_work.filePath(QStringLiteral("converting.ts"))));
-        QVERIFY(isEmptyFolder(AppTempFolder::path()));
+        QVERIFY(!QFileInfo::exists(temporary));
+    }
+
+    void aQuittingInstanceLeavesAnothersFilesAlone()
+    {
+        QVERIFY(m_work.isValid());
+        const QString secondWork = m_work.filePath(QStringLiteral("second"));
+        QVERIFY(QDir().mkpath(secondWork));
+        Running first = start();
+        QCOMPARE(first.ffmpegs.size(), 2);
+        Running second = start(secondWork);
+        QCOMPARE(second.ffmpegs.size(), 2);
+        const QString firstFolder = temporaryFolderOf(*first.process);
+        const QStringList firstFiles = {firstFolder + QStringLiteral("/thumbnail.jpg"),
+                                        firstFolder + QStringLiteral("/MergedVideo/part-1.mp4")};
+        for (const QString &file : firstFiles)
+            QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+
+        QCOMPARE(::kill(pid_t(second.process->processId()), SIGTERM), 0);
+        QVERIFY(second.process->waitForFinished(60000));
+        QCOMPARE(second.process->exitCode(), 0);
+        for (const QString &file : firstFiles)
+            QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+
+        QCOMPARE(::kill(pid_t(first.process->processId()), SIGTERM), 0);
+        QVERIFY(first.process->waitForFinished(60000));
+        QCOMPARE(first.process->exitCode(), 0);
+        QVERIFY(!QFileInfo::exists(firstFolder));
+        QDir(secondWork).removeRecursively();
+    }
+
+    void aSignalDismissesAnOpenQuestion_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::newRow("newer version offered") << "update";
+        QTest::newRow("videos detected") << "videos";
+    }
+    void aSignalDismissesAnOpenQuestion()
+    {
+        QFETCH(QString, question);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kChildQuestion), question);
+        env.insert(QString::fromLatin1(kChildWork), work.path());
+        app.setProcessEnvironment(env);
+        app.setProcessChannelMode(QProcess::ForwardedChannels);
+        app.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(app.waitForStarted(30000));
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(work.filePath("shown")); }, 60000));
+
+        QCOMPARE(::kill(pid_t(app.processId()), SIGTERM), 0);
+        QVERIFY(app.waitForFinished(60000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+        // Neither button: no page opened, nothing recorded or ignored, no file handed to a page.
+        QFile outcome(work.filePath(QStringLiteral("outcome.txt")));
+        QVERIFY(outcome.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(outcome.readAll()),
+                 QStringLiteral("opened 0\nevents 0\nignored -\nadded 0\nrow 5\n"));
     }
 
     void childrenDieWhenTheApplicationIsKilled()
@@ -181,6 +351,8 @@ int main(int argc, char **argv)
     installStringTables(app);
     if (qEnvironmentVariableIsSet(kChildMode))
         return runApplication(qEnvironmentVariable(kChildWork));
+    if (qEnvironmentVariableIsSet(kChildQuestion))
+        return runQuestion(qEnvironmentVariable(kChildWork), qEnvironmentVariable(kChildQuestion));
     tst_TerminationSignals tc;
     return QTest::qExec(&tc, argc, argv);
 }

@@ -1,0 +1,299 @@
+#include "support/TestMain.h"
+
+#include "platform/AppTempFolder.h"
+
+#include <QDirIterator>
+#include <QProcess>
+
+#include <cstdio>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Each case runs this binary again as the application: it puts files into its private temporary
+// folder and empties it as a quit does. The folders around it are set up first with real links,
+// real folders of another user and the folders of processes that have ended.
+namespace {
+
+const char *const kChildMode = "ZV_TEMP_FOLDER_CHILD";
+constexpr uid_t kOtherUser = 65534;
+
+int runApplication()
+{
+    const QString folder = AppTempFolder::path();
+    QFile thumbnail(folder + QStringLiteral("/thumbnail.jpg"));
+    QFile part(AppTempFolder::subfolder(QStringLiteral("MergedVideo"))
+               + QStringLiteral("/part-1.mp4"));
+    const bool written = thumbnail.open(QIODevice::WriteOnly) && part.open(QIODevice::WriteOnly);
+    thumbnail.close();
+    part.close();
+    std::printf("folder=%s\nwritten=%d\n", qPrintable(folder), int(written));
+    std::fflush(stdout);
+    AppTempFolder::empty();
+    return 0;
+}
+
+struct ChildRun
+{
+    int exitCode = -1;
+    QString folder;
+    bool written = false;
+    QString output; // its console lines too
+};
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Every entry under a folder with its contents and its mode, links shown as links.
+QStringList snapshot(const QString &root)
+{
+    QStringList entries;
+    QDirIterator it(root,
+                    QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        struct stat status = {};
+        ::lstat(QFile::encodeName(info.filePath()).constData(), &status);
+        entries << QStringLiteral("%1 %2 %3 %4")
+                           .arg(info.filePath().mid(root.size()))
+                           .arg(status.st_mode, 0, 8)
+                           .arg(status.st_uid)
+                           .arg(info.isSymLink() ? info.symLinkTarget() : readAll(info.filePath()));
+    }
+    entries.sort();
+    struct stat status = {};
+    ::lstat(QFile::encodeName(root).constData(), &status);
+    entries.prepend(QString::number(status.st_mode, 8));
+    return entries;
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+}
+
+// A process id that no process has any more.
+qint64 endedProcessId()
+{
+    QProcess process;
+    process.start(QStringLiteral("true"), {});
+    if (!process.waitForStarted(30000))
+        return -1;
+    const qint64 pid = process.processId();
+    process.waitForFinished(30000);
+    return pid;
+}
+
+} // namespace
+
+class tst_AppTempFolder : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_user; // the user's own files, that a link may point to
+
+    QString root() const
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+               + QStringLiteral("/tmp");
+    }
+
+    ChildRun runChild()
+    {
+        ChildRun run;
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kChildMode), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        if (!child.waitForFinished(120000))
+            return run;
+        run.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+        run.output = QString::fromUtf8(child.readAll());
+        for (const QString &line : run.output.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("folder=")))
+                run.folder = line.mid(7);
+            else if (line.startsWith(QLatin1String("written=")))
+                run.written = line.mid(8) == QLatin1String("1");
+        }
+        return run;
+    }
+
+    // Puts the user's files (a folder readable by all) in place.
+    QString userFolder()
+    {
+        const QString folder = m_user.filePath(QStringLiteral("documents"));
+        QDir(folder).removeRecursively();
+        writeFile(folder + QStringLiteral("/letter.txt"), "dear");
+        writeFile(folder + QStringLiteral("/photos/cat.jpg"), "cat");
+        QFile::setPermissions(folder, QFileDevice::Permissions(0x7755));
+        return folder;
+    }
+
+    void resetRoot()
+    {
+        const QFileInfo info(root());
+        if (info.isSymLink())
+            QFile::remove(root());
+        else
+            QDir(root()).removeRecursively();
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_user.isValid()); }
+
+    void cleanup() { resetRoot(); }
+
+    void aFolderNotOursIsNeverUsedNorEmptied_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::newRow("shared folder is a link to the user's folder") << "link";
+        QTest::newRow("shared folder belongs to another user") << "other user";
+        QTest::newRow("shared folder is a link to a missing folder") << "dangling link";
+    }
+    void aFolderNotOursIsNeverUsedNorEmptied()
+    {
+        QFETCH(QString, setup);
+        resetRoot();
+        QDir().mkpath(QFileInfo(root()).absolutePath());
+        const QString user = userFolder();
+        QString watched = user;
+        if (setup == QLatin1String("link")) {
+            QVERIFY(QFile::link(user, root()));
+        } else if (setup == QLatin1String("other user")) {
+            QVERIFY(QDir().mkpath(root()));
+            writeFile(root() + QStringLiteral("/theirs.txt"), "theirs");
+            QFile::setPermissions(root(), QFileDevice::Permissions(0x7755));
+            QCOMPARE(::chown(QFile::encodeName(root()).constData(), kOtherUser, kOtherUser), 0);
+            watched = root();
+        } else {
+            QVERIFY(QFile::link(m_user.filePath(QStringLiteral("missing")), root()));
+        }
+        const QStringList before = snapshot(watched);
+
+        const ChildRun run = runChild();
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.output.contains(QStringLiteral("Temporary folder refused")),
+                 qPrintable(run.output));
+        // A private folder of its own elsewhere took the files and is gone again.
+        QVERIFY(run.written);
+        QVERIFY(!run.folder.isEmpty());
+        QVERIFY(!QFileInfo::exists(run.folder));
+        QVERIFY(!run.folder.startsWith(root() + QLatin1Char('/')));
+        QVERIFY(!run.folder.startsWith(user + QLatin1Char('/')));
+
+        QCOMPARE(snapshot(watched), before);
+        QVERIFY(!QFileInfo::exists(m_user.filePath(QStringLiteral("missing"))));
+        if (setup != QLatin1String("other user"))
+            QVERIFY(QFileInfo(root()).isSymLink());
+    }
+
+    // The folder in use is swapped for a link while the application runs.
+    void aFolderReplacedByALinkIsLeftAlone()
+    {
+        resetRoot();
+        const QString user = userFolder();
+        const QStringList before = snapshot(user);
+        const QString own = AppTempFolder::path();
+        QCOMPARE(QFileInfo(own).absolutePath(), root());
+        QVERIFY(QDir(own).removeRecursively());
+        QVERIFY(QFile::link(user, own));
+
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(QStringLiteral("^Temporary folder refused")));
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Temporary files go")));
+        const QString fresh = AppTempFolder::path();
+        QVERIFY(fresh != own);
+        QVERIFY(!fresh.startsWith(user + QLatin1Char('/')));
+        QFile thumbnail(fresh + QStringLiteral("/thumbnail.jpg"));
+        QVERIFY(thumbnail.open(QIODevice::WriteOnly));
+        thumbnail.close();
+        AppTempFolder::empty();
+
+        QVERIFY(!QFileInfo::exists(fresh));
+        QVERIFY(QFileInfo(own).isSymLink());
+        QCOMPARE(snapshot(user), before);
+    }
+
+    void onlyFoldersOfEndedProcessesAreRemoved()
+    {
+        resetRoot();
+        QVERIFY(QDir().mkpath(root()));
+        const QString user = userFolder();
+        const qint64 ended = endedProcessId();
+        const qint64 endedToo = endedProcessId();
+        const qint64 endedThird = endedProcessId();
+        QVERIFY(ended > 0 && endedToo > 0 && endedThird > 0);
+        auto named = [this](qint64 pid) {
+            return root() + QLatin1Char('/') + AppTempFolder::processFolderName(pid);
+        };
+
+        const QString stale = named(ended);
+        writeFile(stale + QStringLiteral("/MergedVideo/part-1.mp4"), "part");
+        // A link inside a stale folder goes as a link; what it points to stays.
+        QVERIFY(QFile::link(user, stale + QStringLiteral("/documents")));
+        // This test runs: its folder stays.
+        const QString running = named(QCoreApplication::applicationPid());
+        writeFile(running + QStringLiteral("/thumbnail.jpg"), "mine");
+        // A link named like a stale folder, a file named like one, another machine's folder and
+        // a folder of another name all stay.
+        QVERIFY(QFile::link(user, named(endedToo)));
+        writeFile(named(endedThird), "a file");
+        writeFile(root() + QStringLiteral("/otherhost-") + QString::number(ended)
+                          + QStringLiteral("/part.mp4"),
+                  "theirs");
+        writeFile(root() + QStringLiteral("/notes/keep.txt"), "keep");
+        const QStringList userBefore = snapshot(user);
+
+        const ChildRun run = runChild();
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.written);
+        QCOMPARE(QFileInfo(run.folder).absolutePath(), root());
+
+        QVERIFY(!QFileInfo::exists(stale));
+        QCOMPARE(snapshot(user), userBefore);
+        QCOMPARE(readAll(running + QStringLiteral("/thumbnail.jpg")), QStringLiteral("mine"));
+        QVERIFY(QFileInfo(named(endedToo)).isSymLink());
+        QCOMPARE(readAll(named(endedThird)), QStringLiteral("a file"));
+        QVERIFY(QFileInfo::exists(root() + QStringLiteral("/otherhost-") + QString::number(ended)
+                                  + QStringLiteral("/part.mp4")));
+        QVERIFY(QFileInfo::exists(root() + QStringLiteral("/notes/keep.txt")));
+    }
+
+    void aStaleFolderOfAnotherUserStays()
+    {
+        resetRoot();
+        QVERIFY(QDir().mkpath(root()));
+        const qint64 ended = endedProcessId();
+        QVERIFY(ended > 0);
+        const QString theirs = root() + QLatin1Char('/') + AppTempFolder::processFolderName(ended);
+        writeFile(theirs + QStringLiteral("/part.mp4"), "theirs");
+        QCOMPARE(::chown(QFile::encodeName(theirs).constData(), kOtherUser, kOtherUser), 0);
+
+        const ChildRun run = runChild();
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(readAll(theirs + QStringLiteral("/part.mp4")), QStringLiteral("theirs"));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    zvtest::isolateEnvironment();
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    app.setOrganizationName(QStringLiteral("Zorvane"));
+    app.setApplicationName(QStringLiteral("Zorvane"));
+    if (qEnvironmentVariableIsSet(kChildMode))
+        return runApplication();
+    tst_AppTempFolder tc;
+    return QTest::qExec(&tc, argc, argv);
+}
+#include "tst_AppTempFolder.moc"

@@ -404,6 +404,32 @@ private slots:
                  qPrintable(QString::number(meanBrightness(output))));
     }
 
+    // Motion-JPEG from a camera loads as a video and converts like any other.
+    void motionJpegClipConverts()
+    {
+        const QString source = zvtest::makeVideo(m_dir.filePath("camera.avi"),
+                                                 1,
+                                                 {160, 120},
+                                                 {"-c:v", "mjpeg", "-c:a", "pcm_s16le"});
+        QVERIFY(!source.isEmpty());
+        m_engine->convertVideoTasks
+                = {ZVTask(QUrl::fromLocalFile(source), ZVTaskType::ConvertVideo, *m_engine)};
+        const ZVTask task = m_engine->convertVideoTasks[0];
+        QVERIFY(task.media.hasMediaInfo);
+        QVERIFY(task.media.video->hasVideoStream);
+
+        SessionRecorder delegate;
+        const qint64 id = m_engine->convertVideo(
+                m_out, 0, task.media, mp4(), false, ZVTaskType::ConvertVideo, &delegate);
+        QVERIFY(m_runner->waitUntilIdle(60000));
+        QCOMPARE(delegate.events().last(), QStringLiteral("finish %1").arg(id));
+        const QString target = m_engine->convertVideoTasks[0].targetUrl->toLocalFile();
+        const QJsonObject video = streamsOf(target, "video").first().toObject();
+        QCOMPARE(video.value("codec_name").toString(), "h264");
+        QCOMPARE(video.value("width").toInt(), 160);
+        QVERIFY(qAbs(zvtest::probeDuration(target) - 1) < 0.2);
+    }
+
 private:
     // Starts every task of the convert-video list as MP4, into folder or as previews.
     void startEachConversion(const QString &folder, bool preview)

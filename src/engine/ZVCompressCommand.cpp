@@ -162,7 +162,10 @@ QStringList ZVCompressCommand::streamOptions(const ZVMedia &media, const ZVTarge
     std::optional<int> frameRate;
     if (format.videoFrameRate)
         frameRate = framesPerSecond(*format.videoFrameRate);
-    const std::optional<qint64> &bitRate = format.compressVideoBitRate;
+    std::optional<qint64> bitRate = format.compressVideoBitRate;
+    // A rate under the floor (a stored or typed one) would read as no rate, or starve the encoder.
+    if (bitRate && *bitRate < kMinimumCompressBitRateBps)
+        bitRate = compressBitRateWithinLimits(*bitRate, media.video ? media.video->bitRate : 0);
 
     QStringList args = ZVStreamArguments::videoArguments(
             media.video ? std::optional<QString>(media.video->encoder) : std::nullopt,

@@ -2,6 +2,7 @@
 #include "support/SessionRecorder.h"
 #include "support/TestMain.h"
 
+#include "engine/ZVCompressCommand.h"
 #include "engine/ZVConverterManager.h"
 #include "platform/ProcessFFmpegRunner.h"
 
@@ -256,6 +257,46 @@ private slots:
                 zvtest::probe(engine.compressVideoTasks[0].targetUrl->toLocalFile()), "video");
         QCOMPARE(video.value("pix_fmt").toString(), "yuv420p");
         QCOMPARE(video.value("profile").toString(), profile);
+    }
+
+    // A picture so small that its proposed rate rounds to nothing still gets a rate the encoder
+    // can use, never one above the source's own.
+    void tinyPictureGetsAUsableRate()
+    {
+        // Lossless, so that the encoder's own overhead on so small a picture stays below it.
+        const QString source = zvtest::makeVideo(
+                m_dir.filePath("tiny.mp4"), 2, {16, 16}, {"-an", "-c:v", "libx264", "-qp", "0"});
+        QVERIFY(!source.isEmpty());
+        ZVConverterManager engine(ZVConverterManager::defaultCatalogPath());
+        auto runner = std::make_shared<ProcessFFmpegRunner>();
+        engine.setFFmpegRunner(runner);
+        engine.compressVideoTasks
+                = {ZVTask(QUrl::fromLocalFile(source), ZVTaskType::CompressVideo, engine)};
+        const ZVTask &task = engine.compressVideoTasks[0];
+        const qint64 sourceRate = task.media.video->bitRate;
+        QVERIFY(sourceRate > kMinimumCompressBitRateBps);
+        const std::optional<qint64> rate = task.format.compressVideoBitRate;
+        QVERIFY(rate);
+        QVERIFY2(*rate >= kMinimumCompressBitRateBps && *rate <= sourceRate,
+                 qPrintable(QString::number(*rate)));
+
+        const QString out = m_dir.filePath("out tiny");
+        QDir().mkpath(out);
+        const QStringList arguments = ZVCompressCommand::arguments(
+                source, task.media, task.format, std::nullopt, out + "/tiny.mp4");
+        const qsizetype at = arguments.indexOf("-b:v");
+        QVERIFY(at > 0);
+        QVERIFY2(arguments.at(at + 1).chopped(1).toDouble() >= 1.0,
+                 qPrintable(arguments.join(' ')));
+
+        SessionRecorder delegate;
+        const qint64 id = engine.compressVideo(out, 0, task.media, task.format, false, &delegate);
+        QVERIFY(runner->waitUntilIdle(120000));
+        QCOMPARE(delegate.events().last(), QStringLiteral("finish %1").arg(id));
+        const QString output = engine.compressVideoTasks[0].targetUrl->toLocalFile();
+        QCOMPARE(firstStream(zvtest::probe(output), "video").value("width").toInt(), 16);
+        QVERIFY2(QFileInfo(output).size() <= QFileInfo(source).size(),
+                 qPrintable(QString::number(QFileInfo(output).size())));
     }
 
 private:

@@ -77,4 +77,7 @@ public:
 
     // Runs FFprobe on the calling thread; its JSON output, or nothing when it fails.
     virtual std::optional<MediaInformation> probe(const QStringList &arguments) = 0;
+
+    // The programs this runner needs that cannot be found or run; empty when all are there.
+    virtual QStringList missingPrograms() const { return {}; }
 };

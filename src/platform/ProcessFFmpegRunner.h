@@ -34,6 +34,7 @@ public:
     bool waitUntilIdle(int timeoutMs) override;
     bool executeToFile(const QStringList &arguments, const QString &outputPath) override;
     std::optional<MediaInformation> probe(const QStringList &arguments) override;
+    QStringList missingPrograms() const override;
     // Also stops the synchronous runs in progress on other threads.
     void cancelAll() override;
 

@@ -114,7 +114,12 @@ void TaskLoadingRun::load(Item &result, RunCanceller *canceller) const
     const QString path = result.url.toLocalFile();
     if (!QFileInfo::exists(path)) {
         result.state = State::Failed;
-        result.stop.missing = true;
+        // Bytes of a name that are no UTF-8 reach us as replacement characters: the file is
+        // there, but no program can be handed its name.
+        if (path.contains(QChar::ReplacementCharacter))
+            result.stop.unusableName = true;
+        else
+            result.stop.missing = true;
         result.stop.path = path;
         return;
     }
@@ -125,6 +130,7 @@ void TaskLoadingRun::load(Item &result, RunCanceller *canceller) const
     if (!result.task.media.hasMediaInfo) {
         result.state = State::Failed;
         result.stop.fullName = result.task.media.fullName;
+        result.stop.converterMissing = m_engine.converterMissing();
         return;
     }
     if (const std::optional<QString> picture = RowPictureCache::picturePath(result.task))

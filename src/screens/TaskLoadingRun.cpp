@@ -123,6 +123,12 @@ void TaskLoadingRun::load(Item &result, RunCanceller *canceller) const
         result.stop.path = path;
         return;
     }
+    // Without both programs no file can be read or converted: the run stops here and says so.
+    if (m_engine.converterMissing()) {
+        result.state = State::Failed;
+        result.stop.converterMissing = true;
+        return;
+    }
     {
         const RunCanceller::Scope scope(canceller);
         result.task = ZVTask(result.url, m_settings.type, m_engine);
@@ -130,7 +136,6 @@ void TaskLoadingRun::load(Item &result, RunCanceller *canceller) const
     if (!result.task.media.hasMediaInfo) {
         result.state = State::Failed;
         result.stop.fullName = result.task.media.fullName;
-        result.stop.converterMissing = m_engine.converterMissing();
         return;
     }
     if (const std::optional<QString> picture = RowPictureCache::picturePath(result.task))

@@ -32,6 +32,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -178,16 +179,27 @@ private slots:
         QCOMPARE(zvtest::hudTexts(m_screen->convertVideoView()), QStringList{shown});
     }
 
-    // Without the converter programs no file can be read: the user is told once what is missing
-    // and how to install it, rather than that each file is unreadable.
+    // Without the converter programs no file can be read or converted: the user is told once
+    // what is missing and how to install it, rather than that each file is unreadable.
+    void missingConverterIsNamedOnce_data()
+    {
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("neither program") << QStringList{};
+        QTest::newRow("ffprobe without ffmpeg") << QStringList{"ffprobe"};
+    }
     void missingConverterIsNamedOnce()
     {
+        QFETCH(QStringList, found);
         const QString first = zvtest::makeVideo(m_dir->filePath("first.mp4"));
         const QString second = zvtest::makeVideo(m_dir->filePath("second.mp4"));
         QVERIFY(!first.isEmpty() && !second.isEmpty());
+        const QString programs = m_dir->filePath("programs");
+        QVERIFY(QDir().mkpath(programs));
+        for (const QString &program : found)
+            QVERIFY(QFile::link(QStandardPaths::findExecutable(program), programs + "/" + program));
         const QByteArray path = qgetenv("PATH");
         const auto restore = qScopeGuard([path] { qputenv("PATH", path); });
-        qputenv("PATH", QFile::encodeName(m_dir->filePath("no programs here")));
+        qputenv("PATH", QFile::encodeName(programs));
 
         ZV_STEP(zvtest::loadFiles(m_screen, {first, second}));
         QVERIFY(tasks().isEmpty());

@@ -39,6 +39,14 @@
         <source>Cannot read the media information of %1</source>
         <translation>Cannot read the media information of %1</translation>
     </message>
+    <message id="HUDMsg.ConverterMissing">
+        <source>The converter program FFmpeg (ffmpeg and ffprobe) is missing, so no file can be read. Install it as the README says: scripts/run installs what is missing, or run: sudo apt-get install ffmpeg</source>
+        <translation>The converter program FFmpeg (ffmpeg and ffprobe) is missing, so no file can be read. Install it as the README says: scripts/run installs what is missing, or run: sudo apt-get install ffmpeg</translation>
+    </message>
+    <message id="HUDMsg.FileNameUnusable">
+        <source>The name of %1 is not valid UTF-8 text and cannot be handed to the converter. Rename the file and add it again.</source>
+        <translation>The name of %1 is not valid UTF-8 text and cannot be handed to the converter. Rename the file and add it again.</translation>
+    </message>
     <message id="HUDMsg.PreviewVideo">
         <source>Rendering the preview…</source>
         <translation>Rendering the preview…</translation>

@@ -23,17 +23,30 @@ Family encoderFamily(const ZVMedia &media)
     return hevc ? Family::Hevc : Family::H264;
 }
 
-// Whether the video encoder that will run refuses odd sizes: the chosen H.264/HEVC encoders, or,
-// when none is chosen, the container's own default, which is libx264 for these containers.
-bool encoderNeedsEvenSize(const ZVMedia &media, const ZVTargetFormat &format)
+// The encoder FFmpeg picks for a container when the command names none, where it matters here.
+QString containerDefaultEncoder(const ZVTargetFormat &format)
 {
-    if (encoderFamily(media) != Family::Other)
-        return true;
+    const QString container = format.videoFormat.value_or(QString()).toLower();
     static const QStringList h264ByDefault{QStringLiteral("mp4"),
                                            QStringLiteral("mov"),
                                            QStringLiteral("m4v"),
                                            QStringLiteral("mkv")};
-    return h264ByDefault.contains(format.videoFormat.value_or(QString()).toLower());
+    if (h264ByDefault.contains(container))
+        return QStringLiteral("libx264");
+    if (container == QLatin1String("webm"))
+        return QStringLiteral("libvpx-vp9");
+    if (container == QLatin1String("ogv"))
+        return QStringLiteral("libtheora");
+    return {};
+}
+
+// Whether the video encoder that will run refuses odd sizes: the chosen H.264/HEVC encoders, or,
+// when none is chosen, the container's own default.
+bool encoderNeedsEvenSize(const ZVMedia &media, const ZVTargetFormat &format)
+{
+    if (encoderFamily(media) != Family::Other)
+        return true;
+    return containerDefaultEncoder(format) == QLatin1String("libx264");
 }
 
 QStringList words(const char *text)
@@ -92,8 +105,15 @@ QStringList ZVCompressCommand::arguments(const QString &sourcePath,
 QStringList ZVCompressCommand::encoderOptions(const ZVMedia &media, const ZVTargetFormat &format)
 {
     const Family family = encoderFamily(media);
-    if (family == Family::Other)
-        return {};
+    if (family == Family::Other) {
+        // The container's own encoder would follow a deep or 4:2:2 source into a profile that
+        // few players decode.
+        if (!media.video || !media.video->hasVideoStream)
+            return {};
+        const std::optional<QString> pixelFormat
+                = ZVStreamArguments::playablePixelFormat(containerDefaultEncoder(format));
+        return pixelFormat ? QStringList{QStringLiteral("-pix_fmt"), *pixelFormat} : QStringList{};
+    }
     const ZVVideo &video = *media.video;
     // Mode 1 asks for the software encoders at a constant quality; every other mode names the
     // hardware encoders, which the runner turns into the software ones where they are missing.
@@ -140,7 +160,10 @@ QStringList ZVCompressCommand::streamOptions(const ZVMedia &media, const ZVTarge
     std::optional<int> frameRate;
     if (format.videoFrameRate)
         frameRate = framesPerSecond(*format.videoFrameRate);
-    const std::optional<qint64> &bitRate = format.compressVideoBitRate;
+    std::optional<qint64> bitRate = format.compressVideoBitRate;
+    // A rate under the floor (a stored or typed one) would read as no rate, or starve the encoder.
+    if (bitRate && *bitRate < kMinimumCompressBitRateBps)
+        bitRate = compressBitRateWithinLimits(*bitRate, media.video ? media.video->bitRate : 0);
 
     QStringList args = ZVStreamArguments::videoArguments(
             media.video ? std::optional<QString>(media.video->encoder) : std::nullopt,

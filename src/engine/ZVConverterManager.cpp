@@ -129,6 +129,11 @@ ZVConverterManager::defaultCompressResolution(bool isVertical, double width, dou
     return ZVSizeRules::defaultCompressResolution(isVertical, width, height);
 }
 
+bool ZVConverterManager::converterMissing() const
+{
+    return !m_runner->missingPrograms().isEmpty();
+}
+
 // --- FFmpeg runner, probing and thumbnails ---------------------------------------------------
 
 void ZVConverterManager::setFFmpegRunner(std::shared_ptr<FFmpegRunner> runner)

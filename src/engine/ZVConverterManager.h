@@ -56,6 +56,7 @@ public:
                             const std::optional<qint64> &targetFrameRate) const override;
     std::optional<QString>
     defaultCompressResolution(bool isVertical, double width, double height) const override;
+    bool converterMissing() const override;
 
     // --- FFmpeg runner, probing and thumbnails -------------------------------------------------
     // The runner every FFmpeg and FFprobe command goes through; replaced by tests before use.

@@ -189,9 +189,10 @@ std::optional<qint64> autoVideoBitRate(const std::optional<SourceVideo> &video,
     return cut(estimate);
 }
 
-std::optional<qint64> estimateCompressBitRate(const std::optional<SourceVideo> &video,
-                                              const std::optional<QSizeF> &targetSize,
-                                              const std::optional<qint64> &targetFrameRate)
+// The estimate before the limits every compression keeps.
+static std::optional<qint64> rawCompressEstimate(const std::optional<SourceVideo> &video,
+                                                 const std::optional<QSizeF> &targetSize,
+                                                 const std::optional<qint64> &targetFrameRate)
 {
     qint64 source = baseBitRate(video);
     const qint64 srcPixels = sourcePixels(video);
@@ -216,6 +217,17 @@ std::optional<qint64> estimateCompressBitRate(const std::optional<SourceVideo> &
     if (srcPixels > 0)
         return cut(float(source) * (float(pixels) / float(srcPixels)));
     return source;
+}
+
+std::optional<qint64> estimateCompressBitRate(const std::optional<SourceVideo> &video,
+                                              const std::optional<QSizeF> &targetSize,
+                                              const std::optional<qint64> &targetFrameRate)
+{
+    const std::optional<qint64> estimate = rawCompressEstimate(video, targetSize, targetFrameRate);
+    if (!estimate)
+        return std::nullopt;
+    // A tiny picture's estimate can round to nothing, which FFmpeg reads as no rate at all.
+    return compressBitRateWithinLimits(*estimate, sourceBitRate(video));
 }
 
 std::optional<QString> defaultCompressResolution(bool isVertical, double width, double height)

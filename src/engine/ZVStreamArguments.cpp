@@ -62,6 +62,24 @@ int ZVStreamArguments::evenBelow(int value)
     return std::max(2, value - value % 2);
 }
 
+std::optional<QString> ZVStreamArguments::playablePixelFormat(const QString &encoder)
+{
+    static const QSet<QString> fourTwoZero{QStringLiteral("libx264"),
+                                           QStringLiteral("h264_videotoolbox"),
+                                           QStringLiteral("libx265"),
+                                           QStringLiteral("hevc_videotoolbox"),
+                                           QStringLiteral("libvpx-vp9"),
+                                           QStringLiteral("libvpx"),
+                                           QStringLiteral("mpeg4"),
+                                           QStringLiteral("mpeg2video"),
+                                           QStringLiteral("libtheora"),
+                                           QStringLiteral("wmv2"),
+                                           QStringLiteral("flv")};
+    if (fourTwoZero.contains(encoder))
+        return QStringLiteral("yuv420p");
+    return std::nullopt;
+}
+
 bool ZVStreamArguments::needsEvenSize(const QString &encoder)
 {
     // The hardware encoder names become libx264/libx265 on this platform, and all of them are
@@ -179,13 +197,15 @@ QStringList ZVStreamArguments::videoArguments(const std::optional<QString> &sour
             args << QStringLiteral("-c:v") << encoder;
             bool colourOptions = true;
             if (encoder == QLatin1String("h264_videotoolbox"))
-                args << splitOptions("-profile:v main -coder cabac -allow_sw 1 -pix_fmt yuv420p");
+                args << splitOptions("-profile:v main -coder cabac -allow_sw 1");
             else if (encoder == QLatin1String("hevc_videotoolbox"))
-                args << splitOptions("-tag:v hvc1 -profile:v main -allow_sw 1 -pix_fmt yuv420p");
+                args << splitOptions("-tag:v hvc1 -profile:v main -allow_sw 1");
             else if (encoder == QLatin1String("libx265"))
-                args << splitOptions("-tag:v hvc1 -pix_fmt yuv420p");
+                args << splitOptions("-tag:v hvc1");
             else
                 colourOptions = false;
+            if (const std::optional<QString> pixelFormat = playablePixelFormat(encoder))
+                args << QStringLiteral("-pix_fmt") << *pixelFormat;
 
             if (colourOptions) {
                 const auto space = colorSpace ? colorSpaceOption(*colorSpace)

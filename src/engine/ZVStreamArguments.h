@@ -51,6 +51,11 @@ public:
     static std::optional<QString> colorPrimariesOption(const QString &probedName);
     static std::optional<QString> colorTransferOption(const QString &probedName);
 
+    // The pixel format that keeps an encoder's output in its widely playable profile (8-bit 4:2:0:
+    // H.264 High rather than High 10 or 4:2:2, HEVC Main, VP9 profile 0), whatever the source's
+    // depth and sampling; nothing for encoders whose own format is the point (ProRes) or unknown.
+    static std::optional<QString> playablePixelFormat(const QString &encoder);
+
     // Encoders that refuse odd picture sizes: libx264/libx265 with 4:2:0 video, wmv2.
     static bool needsEvenSize(const QString &encoder);
     // Crops an odd side by one pixel, so a picture of unknown size reaches such an encoder even.

@@ -209,7 +209,8 @@ void EditCompressFormatVC::updateBitRateBounds(bool recompute)
     if (ZVTask *edited = task()) {
         if (recompute) {
             edited->maxBitRate = qint64(1.2 * double(*rate));
-            edited->minBitRate = qint64(0.4 * double(*rate));
+            // The slider's low end still names a rate the encoder can use.
+            edited->minBitRate = std::max(qint64(0.4 * double(*rate)), kMinimumCompressBitRateBps);
         }
         // An unknown source rate (0) sets no ceiling.
         const qint64 sourceRate = hasVideoStream() ? m_media->video->bitRate : 0;

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -224,6 +225,16 @@ qint64 parseFrameRate(const QString &text)
     if (!std::isfinite(quotient) || quotient >= 9.2233720368547758e18f)
         return 0;
     return static_cast<qint64>(quotient);
+}
+
+std::optional<qint64> compressBitRateWithinLimits(qint64 proposedBps, qint64 sourceBitRateBps)
+{
+    qint64 rate = std::max(proposedBps, kMinimumCompressBitRateBps);
+    if (sourceBitRateBps > 0)
+        rate = std::min(rate, sourceBitRateBps);
+    if (rate < kSmallestNamedBitRateBps)
+        return std::nullopt;
+    return rate;
 }
 
 std::optional<QSizeF> parseResolution(const QString &text)

@@ -72,6 +72,15 @@ struct ZVVideoBitRate
     bool isCustom() const;
 };
 
+// The least video bit rate a compression is given: the encoders' rate control breaks down below
+// it, and under 1 kbps the option would read 0, which asks for no rate at all.
+constexpr qint64 kMinimumCompressBitRateBps = 4000;
+constexpr qint64 kSmallestNamedBitRateBps = 1000;
+// A proposed compression bit rate raised to that floor but never above the source's own rate when
+// that is known (a compression must not grow the file); nothing when even the source's rate is
+// below 1 kbps, which leaves the rate to the encoder.
+std::optional<qint64> compressBitRateWithinLimits(qint64 proposedBps, qint64 sourceBitRateBps);
+
 const std::vector<ZVVideoResolution> &resolutionPresets();
 const std::vector<ZVVideoBitRate> &bitRatePresets();
 const QStringList &frameRateTitles();

@@ -92,7 +92,8 @@ ZVTargetFormat ZVTask::defaultCompressFormat(const ZVMedia &media, const ZVTaskS
         format.videoResolution = QString();
         if (const std::optional<qint64> estimate
             = engine.estimateCompressBitRate(media, std::nullopt, frameRate24)) {
-            format.compressVideoBitRate = ninetyPercent(*estimate);
+            format.compressVideoBitRate = compressBitRateWithinLimits(
+                    ninetyPercent(*estimate), media.video ? media.video->bitRate : 0);
         }
     } else {
         std::optional<QString> resolution = QString();
@@ -107,8 +108,12 @@ ZVTargetFormat ZVTask::defaultCompressFormat(const ZVMedia &media, const ZVTaskS
                 = resolution ? parseResolution(*resolution) : std::nullopt;
         if (const std::optional<qint64> estimate
             = engine.estimateCompressBitRate(media, targetSize, frameRate24)) {
+            // An unknown source rate (0) caps nothing.
             const qint64 sourceBitRate = video ? video->bitRate : 0;
-            format.compressVideoBitRate = std::min(*estimate, ninetyPercent(sourceBitRate));
+            const qint64 proposed = sourceBitRate > 0
+                                            ? std::min(*estimate, ninetyPercent(sourceBitRate))
+                                            : *estimate;
+            format.compressVideoBitRate = compressBitRateWithinLimits(proposed, sourceBitRate);
         }
         format.videoResolution = resolution;
     }

@@ -25,6 +25,8 @@ public:
     estimateCompressBitRate(const ZVMedia &media,
                             const std::optional<QSizeF> &targetSize,
                             const std::optional<qint64> &targetFrameRate) const = 0;
+    // Whether the converter programs themselves cannot be found, so that no file can be read.
+    virtual bool converterMissing() const { return false; }
     // The size text one step down the size ladder, or nothing for small sources.
     virtual std::optional<QString>
     defaultCompressResolution(bool isVertical, double width, double height) const = 0;

@@ -69,6 +69,17 @@ std::optional<ZVFrameRateFraction> outputFrameRate(const StreamInformation &stre
     return real;
 }
 
+// A picture the file carries (an album's cover, a poster) rather than a moving video: marked as
+// attached, or a picture codec holding a single frame. Motion-JPEG from cameras is a real video.
+bool isCoverPicture(const StreamInformation &stream)
+{
+    if (stream.isAttachedPicture())
+        return true;
+    static const QStringList pictureCodecs{"mjpeg", "png", "bmp", "webp", "tiff"};
+    return pictureCodecs.contains(stream.codecName().value_or(QString()).toLower())
+           && stream.stringProperty(QStringLiteral("nb_frames")) == QLatin1String("1");
+}
+
 float durationOf(const std::optional<QString> &text)
 {
     return static_cast<float>(
@@ -146,13 +157,13 @@ ZVVideo::ZVVideo(const QUrl &sourceUrl,
         return;
     }
 
-    // Cover pictures (mjpeg "video" streams) are counted but never chosen.
+    // Cover pictures are video streams to FFmpeg: counted, but never chosen.
     const StreamInformation *chosen = nullptr;
     qint64 count = 0;
     for (const StreamInformation &stream : streams) {
         if (stream.codecType() != QLatin1String("video"))
             continue;
-        if (stream.codecName().value_or(QString()).toLower() == QLatin1String("mjpeg")) {
+        if (isCoverPicture(stream)) {
             ++count;
             continue;
         }

@@ -82,4 +82,6 @@ public:
     // the calling thread: the media time it reported last, in seconds. Nothing when it failed,
     // reported no time, or the runner cannot tell.
     virtual std::optional<double> secondsReadThrough(const QStringList &arguments);
+    // The programs this runner needs that cannot be found or run; empty when all are there.
+    virtual QStringList missingPrograms() const { return {}; }
 };

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
@@ -305,6 +306,21 @@ bool ProcessFFmpegRunner::executeToFile(const QStringList &arguments, const QStr
     if (!existedBefore)
         QFile::remove(outputPath);
     return false;
+}
+
+QStringList ProcessFFmpegRunner::missingPrograms() const
+{
+    QStringList missing;
+    for (const QString &program : {ffmpegPath(), ffprobePath()}) {
+        // A bare name is found as the process start finds it: on PATH.
+        const QString found = program.contains(QLatin1Char('/'))
+                                      ? program
+                                      : QStandardPaths::findExecutable(program);
+        const QFileInfo file(found);
+        if (found.isEmpty() || !file.isFile() || !file.isExecutable())
+            missing << program;
+    }
+    return missing;
 }
 
 std::optional<MediaInformation> ProcessFFmpegRunner::probe(const QStringList &arguments)

@@ -35,6 +35,7 @@ public:
     bool executeToFile(const QStringList &arguments, const QString &outputPath) override;
     std::optional<MediaInformation> probe(const QStringList &arguments) override;
     std::optional<double> secondsReadThrough(const QStringList &arguments) override;
+    QStringList missingPrograms() const override;
     // Also stops the synchronous runs in progress on other threads.
     void cancelAll() override;
 

@@ -114,8 +114,19 @@ void TaskLoadingRun::load(Item &result, RunCanceller *canceller) const
     const QString path = result.url.toLocalFile();
     if (!QFileInfo::exists(path)) {
         result.state = State::Failed;
-        result.stop.missing = true;
+        // Bytes of a name that are no UTF-8 reach us as replacement characters: the file is
+        // there, but no program can be handed its name.
+        if (path.contains(QChar::ReplacementCharacter))
+            result.stop.unusableName = true;
+        else
+            result.stop.missing = true;
         result.stop.path = path;
+        return;
+    }
+    // Without both programs no file can be read or converted: the run stops here and says so.
+    if (m_engine.converterMissing()) {
+        result.state = State::Failed;
+        result.stop.converterMissing = true;
         return;
     }
     {

@@ -25,11 +25,14 @@ class ZVTaskServices;
 class TaskLoadingRun : public std::enable_shared_from_this<TaskLoadingRun>
 {
 public:
-    // Why a run stopped: the file was missing, or it had no media information.
+    // Why a run stopped: the file was missing, its name cannot be passed on, the converter
+    // programs are missing, or it had no media information.
     struct Stop
     {
         bool missing = false;
-        QString path;     // the missing file's path
+        bool unusableName = false;
+        bool converterMissing = false;
+        QString path;     // the missing file's or the unusable name's path
         QString fullName; // the unreadable file's full name
     };
     struct Receiver

@@ -36,6 +36,19 @@
 namespace {
 // How long quitting waits for a loading run's workers to end after it stopped them.
 constexpr int kLoaderQuitWaitMs = 3000;
+
+// What the user is told when a loading run stops at a file.
+QString stopMessage(const TaskLoadingRun::Stop &stop)
+{
+    if (stop.missing)
+        return qtTrId("HUDMsg.FileNotFound").arg(stop.path);
+    if (stop.unusableName)
+        return qtTrId("HUDMsg.FileNameUnusable").arg(stop.path);
+    // Without the programs no file can be read: one message that says so, not one per file.
+    if (stop.converterMissing)
+        return qtTrId("HUDMsg.ConverterMissing");
+    return qtTrId("HUDMsg.LoadingFailed").arg(stop.fullName);
+}
 } // namespace
 
 TaskViewController::TaskViewController(const TaskScreenTraits &traits,
@@ -205,10 +218,7 @@ void TaskViewController::loadTasksInBackground(const QList<QUrl> &urls, bool som
     };
     receiver.stopped = [this](const TaskLoadingRun::Stop &stop) {
         hideHUD(m_dropView);
-        showHUD(m_dropView,
-                stop.missing ? qtTrId("HUDMsg.FileNotFound").arg(stop.path)
-                             : qtTrId("HUDMsg.LoadingFailed").arg(stop.fullName),
-                true);
+        showHUD(m_dropView, stopMessage(stop), true);
     };
     // The run is known to this screen before any step of it can arrive.
     auto started = std::make_shared<std::weak_ptr<TaskLoadingRun>>();

@@ -167,10 +167,11 @@ private slots:
         QTest::newRow("RealMedia container, HEVC codec")
                 << "hevc"
                 << "/in/a.rm" << std::optional<qint64>(1) << x265;
+        // No encoder is named: MP4's own, libx264, is kept to its 8-bit 4:2:0 profile.
         QTest::newRow("VP9") << "vp9"
-                             << "/in/a.webm" << std::optional<qint64>(1) << "";
+                             << "/in/a.webm" << std::optional<qint64>(1) << "-pix_fmt yuv420p";
         QTest::newRow("MPEG-4") << "mpeg4"
-                                << "/in/a.avi" << std::optional<qint64>(0) << "";
+                                << "/in/a.avi" << std::optional<qint64>(0) << "-pix_fmt yuv420p";
     }
 
     void encoderByCodecAndMode()

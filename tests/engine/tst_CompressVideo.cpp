@@ -2,6 +2,7 @@
 #include "support/SessionRecorder.h"
 #include "support/TestMain.h"
 
+#include "engine/ZVCompressCommand.h"
 #include "engine/ZVConverterManager.h"
 #include "platform/ProcessFFmpegRunner.h"
 
@@ -70,9 +71,11 @@ private slots:
                                "srt"}
                 << "81x61" << qint64(0) << "hevc"
                 << "aac" << QSize(80, 60) << "";
+        // 4:2:0 like the output, whose colour properties must match (an RGB source has other ones).
         QTest::newRow("VP9 in WebM")
-                << "vp9.webm" << QStringList{"-c:v", "libvpx-vp9", "-c:a", "libopus"} << "81x61"
-                << qint64(0) << "vp9"
+                << "vp9.webm"
+                << QStringList{"-c:v", "libvpx-vp9", "-pix_fmt", "yuv420p", "-c:a", "libopus"}
+                << "81x61" << qint64(0) << "vp9"
                 << "opus" << QSize(81, 61) << "";
         // Names that the colour options refuse as they are probed.
         QTest::newRow("PAL colours") << "pal.mp4"
@@ -205,6 +208,95 @@ private slots:
             const QJsonObject video = firstStream(zvtest::probe(output), "video");
             QCOMPARE(QSize(video.value("width").toInt(), video.value("height").toInt()), size);
         }
+    }
+
+    // A deep or 4:2:2 source is compressed into the profile players decode, whether the command
+    // names the encoder (H.264 sources) or the container picks it.
+    void deepSourcesComeOutPlayable_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("encode");
+        QTest::addColumn<qint64>("mode");
+        QTest::addColumn<QString>("profile");
+        const QStringList h264{"-c:v", "libx264", "-pix_fmt", "yuv420p10le", "-c:a", "aac"};
+        QTest::newRow("10-bit H.264, mode 0") << "deep zero.mp4" << h264 << qint64(0) << "Main";
+        QTest::newRow("10-bit H.264, mode 1") << "deep one.mp4" << h264 << qint64(1) << "Main";
+        QTest::newRow("10-bit 4:2:2 FFV1 in Matroska")
+                << "deep.mkv" << QStringList{"-c:v", "ffv1", "-pix_fmt", "yuv422p10le"} << qint64(0)
+                << "High";
+        QTest::newRow("10-bit VP9 in WebM")
+                << "deep.webm"
+                << QStringList{"-c:v", "libvpx-vp9", "-pix_fmt", "yuv420p10le", "-c:a", "libopus"}
+                << qint64(0) << "Profile 0";
+    }
+    void deepSourcesComeOutPlayable()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, encode);
+        QFETCH(qint64, mode);
+        QFETCH(QString, profile);
+
+        const QString source = zvtest::makeVideo(m_dir.filePath(name), 0.4, {160, 120}, encode);
+        QVERIFY(!source.isEmpty());
+        ZVConverterManager engine(ZVConverterManager::defaultCatalogPath());
+        auto runner = std::make_shared<ProcessFFmpegRunner>();
+        engine.setFFmpegRunner(runner);
+        engine.compressVideoTasks
+                = {ZVTask(QUrl::fromLocalFile(source), ZVTaskType::CompressVideo, engine)};
+        ZVTargetFormat format = engine.compressVideoTasks[0].format;
+        format.compressMode = mode;
+
+        const QString out = m_dir.filePath("out " + name);
+        QDir().mkpath(out);
+        SessionRecorder delegate;
+        const qint64 id = engine.compressVideo(
+                out, 0, engine.compressVideoTasks[0].media, format, false, &delegate);
+        QVERIFY(runner->waitUntilIdle(120000));
+        QCOMPARE(delegate.events().last(), QStringLiteral("finish %1").arg(id));
+        const QJsonObject video = firstStream(
+                zvtest::probe(engine.compressVideoTasks[0].targetUrl->toLocalFile()), "video");
+        QCOMPARE(video.value("pix_fmt").toString(), "yuv420p");
+        QCOMPARE(video.value("profile").toString(), profile);
+    }
+
+    // A picture so small that its proposed rate rounds to nothing still gets a rate the encoder
+    // can use, never one above the source's own.
+    void tinyPictureGetsAUsableRate()
+    {
+        // Lossless, so that the encoder's own overhead on so small a picture stays below it.
+        const QString source = zvtest::makeVideo(
+                m_dir.filePath("tiny.mp4"), 2, {16, 16}, {"-an", "-c:v", "libx264", "-qp", "0"});
+        QVERIFY(!source.isEmpty());
+        ZVConverterManager engine(ZVConverterManager::defaultCatalogPath());
+        auto runner = std::make_shared<ProcessFFmpegRunner>();
+        engine.setFFmpegRunner(runner);
+        engine.compressVideoTasks
+                = {ZVTask(QUrl::fromLocalFile(source), ZVTaskType::CompressVideo, engine)};
+        const ZVTask &task = engine.compressVideoTasks[0];
+        const qint64 sourceRate = task.media.video->bitRate;
+        QVERIFY(sourceRate > kMinimumCompressBitRateBps);
+        const std::optional<qint64> rate = task.format.compressVideoBitRate;
+        QVERIFY(rate);
+        QVERIFY2(*rate >= kMinimumCompressBitRateBps && *rate <= sourceRate,
+                 qPrintable(QString::number(*rate)));
+
+        const QString out = m_dir.filePath("out tiny");
+        QDir().mkpath(out);
+        const QStringList arguments = ZVCompressCommand::arguments(
+                source, task.media, task.format, std::nullopt, out + "/tiny.mp4");
+        const qsizetype at = arguments.indexOf("-b:v");
+        QVERIFY(at > 0);
+        QVERIFY2(arguments.at(at + 1).chopped(1).toDouble() >= 1.0,
+                 qPrintable(arguments.join(' ')));
+
+        SessionRecorder delegate;
+        const qint64 id = engine.compressVideo(out, 0, task.media, task.format, false, &delegate);
+        QVERIFY(runner->waitUntilIdle(120000));
+        QCOMPARE(delegate.events().last(), QStringLiteral("finish %1").arg(id));
+        const QString output = engine.compressVideoTasks[0].targetUrl->toLocalFile();
+        QCOMPARE(firstStream(zvtest::probe(output), "video").value("width").toInt(), 16);
+        QVERIFY2(QFileInfo(output).size() <= QFileInfo(source).size(),
+                 qPrintable(QString::number(QFileInfo(output).size())));
     }
 
 private:

@@ -488,6 +488,92 @@ private slots:
                  qPrintable(QString::number(meanBrightness(output))));
     }
 
+    // Motion-JPEG from a camera loads as a video and converts like any other.
+    void motionJpegClipConverts()
+    {
+        const QString source = zvtest::makeVideo(m_dir.filePath("camera.avi"),
+                                                 1,
+                                                 {160, 120},
+                                                 {"-c:v", "mjpeg", "-c:a", "pcm_s16le"});
+        QVERIFY(!source.isEmpty());
+        m_engine->convertVideoTasks
+                = {ZVTask(QUrl::fromLocalFile(source), ZVTaskType::ConvertVideo, *m_engine)};
+        const ZVTask task = m_engine->convertVideoTasks[0];
+        QVERIFY(task.media.hasMediaInfo);
+        QVERIFY(task.media.video->hasVideoStream);
+
+        SessionRecorder delegate;
+        const qint64 id = m_engine->convertVideo(
+                m_out, 0, task.media, mp4(), false, ZVTaskType::ConvertVideo, &delegate);
+        QVERIFY(m_runner->waitUntilIdle(60000));
+        QCOMPARE(delegate.events().last(), QStringLiteral("finish %1").arg(id));
+        const QString target = m_engine->convertVideoTasks[0].targetUrl->toLocalFile();
+        const QJsonObject video = streamsOf(target, "video").first().toObject();
+        QCOMPARE(video.value("codec_name").toString(), "h264");
+        QCOMPARE(video.value("width").toInt(), 160);
+        QVERIFY(qAbs(zvtest::probeDuration(target) - 1) < 0.2);
+    }
+
+    // Deep (10-bit) or 4:2:2 sources come out in the profile players decode: 8-bit 4:2:0, for a
+    // conversion, its preview and a merge part alike.
+    void deepSourcesComeOutPlayable_data()
+    {
+        QTest::addColumn<QString>("encoder");
+        QTest::addColumn<QString>("container");
+        QTest::addColumn<QString>("profile");
+        QTest::newRow("H.264") << "libx264"
+                               << "mp4"
+                               << "High";
+        QTest::newRow("HEVC") << "libx265"
+                              << "mp4"
+                              << "Main";
+        QTest::newRow("VP9") << "libvpx-vp9"
+                             << "webm"
+                             << "Profile 0";
+    }
+    void deepSourcesComeOutPlayable()
+    {
+        QFETCH(QString, encoder);
+        QFETCH(QString, container);
+        QFETCH(QString, profile);
+        const QString tenBit = zvtest::makeVideo(m_dir.filePath("ten bit.mkv"),
+                                                 1,
+                                                 {160, 120},
+                                                 {"-c:v", "ffv1", "-pix_fmt", "yuv422p10le"});
+        QVERIFY(!tenBit.isEmpty());
+        ZVTargetFormat format = mp4();
+        format.videoFormat = container;
+        format.videoRealEncoder = format.videoSelectedRealEncoder = encoder;
+        format.audioRealEncoder = container == "webm" ? "libopus" : "aac";
+        const auto check = [&](const QString &output) {
+            const QJsonObject video = streamsOf(output, "video").first().toObject();
+            QCOMPARE(video.value("pix_fmt").toString(), "yuv420p");
+            QCOMPARE(video.value("profile").toString(), profile);
+        };
+
+        m_engine->convertVideoTasks
+                = {ZVTask(QUrl::fromLocalFile(tenBit), ZVTaskType::ConvertVideo, *m_engine)};
+        const ZVMedia media = m_engine->convertVideoTasks[0].media;
+        for (const bool preview : {false, true}) {
+            SessionRecorder delegate;
+            const qint64 id = m_engine->convertVideo(
+                    m_out, 0, media, format, preview, ZVTaskType::ConvertVideo, &delegate);
+            QVERIFY(m_runner->waitUntilIdle(120000));
+            QCOMPARE(delegate.events().last(), QStringLiteral("finish %1").arg(id));
+            const ZVTask &done = m_engine->convertVideoTasks[0];
+            check((preview ? done.previewUrl : done.targetUrl)->toLocalFile());
+        }
+
+        m_engine->mergeVideoTasks
+                = {ZVTask(QUrl::fromLocalFile(tenBit), ZVTaskType::MergeVideo, *m_engine)};
+        SessionRecorder delegate;
+        const qint64 id = m_engine->convertVideo(
+                m_out, 0, media, format, false, ZVTaskType::MergeVideo, &delegate);
+        QVERIFY(m_runner->waitUntilIdle(120000));
+        QCOMPARE(delegate.events().last(), QStringLiteral("finish %1").arg(id));
+        check(m_engine->mergeVideoTasks[0].targetUrl->toLocalFile());
+    }
+
 private:
     // Starts every task of the convert-video list as MP4, into folder or as previews.
     void startEachConversion(const QString &folder, bool preview)

@@ -244,14 +244,49 @@ private slots:
         const QString clip
                 = zvtest::makeVideo(m_dir.filePath("src.mp4"), 2, {160, 120}, {"-c:v", "libx264"});
         const QString path = m_dir.filePath("covered.mov");
-        QVERIFY(ffmpeg("-f lavfi -i testsrc=size=64x64:duration=2 -i %1 -map 0 -map 1:v -map 1:a "
-                       "-c:v:0 mjpeg -c:v:1 copy -c:a copy %2",
-                       {clip, path}));
+        // A poster frame as the first track: one JPEG picture, not marked as attached.
+        QVERIFY(ffmpeg(
+                "-f lavfi -i testsrc=size=64x64:duration=0.04 -i %1 -map 0 -map 1:v -map 1:a "
+                "-c:v:0 mjpeg -c:v:1 copy -c:a copy %2",
+                {clip, path}));
         const ZVMedia media(QUrl::fromLocalFile(path), false, *m_engine);
         QCOMPARE(media.video->videoStreamIndex, 1);
         QCOMPARE(media.video->encoder, QString("H264"));
         QCOMPARE(media.video->resolutionString(), QString("160x120"));
         QVERIFY(isJpeg(media.video->thumbnail, 300));
+    }
+
+    // Cameras record Motion-JPEG: such a clip is a video like any other, while the JPEG cover of
+    // a song is not.
+    void motionJpegIsAVideoAndACoverIsNot_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("avi") << "camera.avi";
+        QTest::newRow("mov") << "camera.mov";
+    }
+    void motionJpegIsAVideoAndACoverIsNot()
+    {
+        QFETCH(QString, name);
+        const QString clip = zvtest::makeVideo(
+                m_dir.filePath(name), 2, {160, 120}, {"-c:v", "mjpeg", "-c:a", "pcm_s16le"});
+        QVERIFY(!clip.isEmpty());
+        const ZVMedia camera(QUrl::fromLocalFile(clip), false, *m_engine);
+        QVERIFY(camera.hasMediaInfo);
+        QVERIFY(camera.video->hasVideoStream);
+        QCOMPARE(camera.video->videoStreamIndex, 0);
+        QCOMPARE(camera.video->encoder, QString("MJPEG"));
+        QCOMPARE(camera.video->resolutionString(), QString("160x120"));
+        QVERIFY(isJpeg(camera.video->thumbnail, 300));
+
+        const QString mp3 = m_dir.filePath("covered song.mp3");
+        QVERIFY(ffmpeg("-f lavfi -i sine=duration=1 -f lavfi -i testsrc=size=64x64:duration=0.04 "
+                       "-map 0 -map 1 -c:a libmp3lame -c:v mjpeg -disposition:v attached_pic %1",
+                       {mp3}));
+        const ZVMedia song(QUrl::fromLocalFile(mp3), false, *m_engine);
+        QVERIFY(song.hasMediaInfo);
+        QVERIFY(!song.video->hasVideoStream);
+        QVERIFY(song.video->hasAudioStream);
+        QVERIFY(!song.video->thumbnail);
     }
 
     void badInputLeavesNoTrace_data()

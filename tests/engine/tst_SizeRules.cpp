@@ -174,8 +174,18 @@ private slots:
                 << OptVideo() << size(1280, 720) << OptRate(24) << OptRate(2457600);
         QTest::newRow("source without size")
                 << video(0, 0, 30, 0) << OptSize() << OptRate(24) << OptRate(5000000);
+        // A tiny picture's estimate would round to "0.0k", which asks for no rate at all: it is
+        // raised to the floor, yet never above what the source itself spends.
         QTest::newRow("tiny source without bit rate")
-                << video(10, 10, 0, 0) << OptSize() << OptRate() << OptRate(333);
+                << video(10, 10, 0, 0) << OptSize() << OptRate() << OptRate(4000);
+        QTest::newRow("tiny source with a rate above the floor")
+                << video(16, 16, 25, 13460) << OptSize() << OptRate(24) << OptRate(4000);
+        QTest::newRow("tiny source leaner than the floor")
+                << video(16, 16, 25, 2500) << OptSize() << OptRate(24) << OptRate(2500);
+        QTest::newRow("source under one kilobit leaves the rate to the encoder")
+                << video(16, 16, 25, 600) << OptSize() << OptRate(24) << OptRate();
+        QTest::newRow("estimate never above the source's rate")
+                << video(640, 480, 10, 600000) << OptSize() << OptRate(24) << OptRate(600000);
         QTest::newRow("tiny source, empty target")
                 << video(10, 10, 0, 0) << size(0, 0) << OptRate() << OptRate();
         QTest::newRow("infinite source size is no size")

@@ -106,7 +106,7 @@ private slots:
 
         QTest::newRow("libx264 full")
                 << VideoInput().with("libx264").known(true).size(1280, 720).fps(30).bps(2000000)
-                << "-map 0:v:0 -c:v libx264 -s 1280*720 -r 30 -b:v 2000.0k "
+                << "-map 0:v:0 -c:v libx264 -pix_fmt yuv420p -s 1280*720 -r 30 -b:v 2000.0k "
                    "-bufsize 8000.0k";
         {
             VideoInput in = VideoInput().with("hevc_videotoolbox").known(true).bps(3000000);
@@ -135,7 +135,8 @@ private slots:
         }
         QTest::newRow("mpeg4 encoder needs a maximum rate")
                 << VideoInput().with("mpeg4").known(true).bps(500000)
-                << "-map 0:v:0 -c:v mpeg4 -b:v 500.0k -bufsize 500.0k -maxrate 1000.0k";
+                << "-map 0:v:0 -c:v mpeg4 -pix_fmt yuv420p -b:v 500.0k -bufsize 500.0k "
+                   "-maxrate 1000.0k";
         {
             VideoInput in = VideoInput().bps(1000000);
             in.optionsOnly = true;
@@ -144,7 +145,7 @@ private slots:
                     << in << "-b:v 1000.0k -bufsize 1000.0k -maxrate 2000.0k";
         }
         QTest::newRow("wmv2 encoder") << VideoInput().with("wmv2").known(true).bps(500000)
-                                      << "-map 0:v:0 -c:v wmv2" + kEven
+                                      << "-map 0:v:0 -c:v wmv2 -pix_fmt yuv420p" + kEven
                                                  + " -b:v 500.0k -bufsize 500.0k "
                                                    "-maxrate 1000.0k";
         {
@@ -164,8 +165,14 @@ private slots:
                                + kEven;
             in.encoder = "libx264";
             // Without a size, the picture is brought to even sides for the encoders that need it.
+            // The pixel format keeps a deep or 4:2:2 source in the 8-bit 4:2:0 High profile.
             QTest::newRow("libx264 gets no colour options")
-                    << in << "-map 0:v:0 -c:v libx264" + kEven;
+                    << in << "-map 0:v:0 -c:v libx264 -pix_fmt yuv420p" + kEven;
+            in.encoder = "libvpx-vp9";
+            QTest::newRow("vp9 kept in profile 0")
+                    << in << "-map 0:v:0 -c:v libvpx-vp9 -pix_fmt yuv420p";
+            in.encoder = "prores_ks";
+            QTest::newRow("prores keeps its own sampling") << in << "-map 0:v:0 -c:v prores_ks";
             in.encoder = "H264_videotoolbox";
             QTest::newRow("encoder names compared exactly")
                     << in << "-map 0:v:0 -c:v H264_videotoolbox";
@@ -186,9 +193,10 @@ private slots:
                 << VideoInput().size(1279.9, 719.6) << "-map 0:v:0? -s 1279*719";
         QTest::newRow("odd size for libx264 made even")
                 << VideoInput().with("libx264").size(1279.9, 719.6)
-                << "-map 0:v:0? -c:v libx264 -s 1278*718";
+                << "-map 0:v:0? -c:v libx264 -pix_fmt yuv420p -s 1278*718";
         QTest::newRow("odd size kept for mpeg4")
-                << VideoInput().with("mpeg4").size(641, 481) << "-map 0:v:0? -c:v mpeg4 -s 641*481";
+                << VideoInput().with("mpeg4").size(641, 481)
+                << "-map 0:v:0? -c:v mpeg4 -pix_fmt yuv420p -s 641*481";
         {
             VideoInput in = VideoInput().with("libx265").size(1919, 1081);
             in.scaleAndPad = true;

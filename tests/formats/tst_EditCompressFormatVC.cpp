@@ -117,8 +117,11 @@ void tst_EditCompressFormatVC::boundsAreWrittenToTheTask_data()
                            << qint64(3000000) << true << 0.75;
     QTest::newRow("capped at the source") << OptRate(2500000) << qint64(2000000) << qint64(1000000)
                                           << qint64(2000000) << true << 1.0;
-    QTest::newRow("tiny rate truncates")
-            << OptRate(7) << qint64(8000000) << qint64(2) << qint64(8) << true << 0.833;
+    // The lower bound never falls below a rate the encoder can use (under 1 kbps it would read 0).
+    QTest::newRow("small rate, lower bound at the floor")
+            << OptRate(5000) << qint64(8000000) << qint64(4000) << qint64(6000) << true << 0.5;
+    QTest::newRow("tiny rate truncates, below the floor")
+            << OptRate(7) << qint64(8000000) << qint64(4000) << qint64(8) << false << 0.0;
     QTest::newRow("unknown source rate sets no cap")
             << OptRate(2500000) << qint64(0) << qint64(1000000) << qint64(3000000) << true << 0.75;
     QTest::newRow("source below the lower bound")

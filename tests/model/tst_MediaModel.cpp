@@ -53,7 +53,8 @@ private slots:
         FakeProber prober;
         const ZVVideo video(clipUrl,
                             media(R"({"format":{"duration":"10.0","bit_rate":"1500000"},
-            "streams":[{"codec_type":"video","codec_name":"mjpeg","width":600,"height":600},
+            "streams":[{"codec_type":"video","codec_name":"mjpeg","width":600,"height":600,
+                        "disposition":{"attached_pic":1}},
                        "not a stream",
                        {"codec_type":"audio","codec_name":"aac","tags":{"title":"Commentary"}},
                        {"codec_type":"video","codec_name":"h264","width":1920,"height":1080,
@@ -79,6 +80,46 @@ private slots:
         QCOMPARE(video.videoDuration, 10.0f);
         QCOMPARE(prober.thumbnailDurations, QList<float>{10.0f});
         QVERIFY(video.thumbnail);
+    }
+
+    // Only a picture attached to the file, or a single still, is a cover; Motion-JPEG and any
+    // other moving video is chosen like every video.
+    void coverPicturesAreMarkedOrSingleStills_data()
+    {
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<qint64>("chosenIndex");
+        QTest::addColumn<QString>("encoder");
+        QTest::newRow("motion jpeg video")
+                << QByteArray(R"({"codec_type":"video","codec_name":"mjpeg","nb_frames":"50",
+                                "disposition":{"attached_pic":0}})")
+                << qint64(0) << "MJPEG";
+        QTest::newRow("motion jpeg without frame count")
+                << QByteArray(R"({"codec_type":"video","codec_name":"mjpeg"})") << qint64(0)
+                << "MJPEG";
+        QTest::newRow("attached jpeg") << QByteArray(R"({"codec_type":"video","codec_name":"mjpeg",
+                                "disposition":{"attached_pic":1}})")
+                                       << qint64(1) << "H264";
+        QTest::newRow("attached png") << QByteArray(R"({"codec_type":"video","codec_name":"png",
+                                "disposition":{"attached_pic":1}})")
+                                      << qint64(1) << "H264";
+        QTest::newRow("single jpeg still")
+                << QByteArray(R"({"codec_type":"video","codec_name":"mjpeg","nb_frames":"1"})")
+                << qint64(1) << "H264";
+    }
+    void coverPicturesAreMarkedOrSingleStills()
+    {
+        QFETCH(QByteArray, first);
+        QFETCH(qint64, chosenIndex);
+        QFETCH(QString, encoder);
+        FakeProber prober;
+        const ZVVideo video(clipUrl,
+                            media(R"({"format":{"duration":"4"},"streams":[)" + first + R"(,
+                                     {"codec_type":"video","codec_name":"h264","width":64,
+                                      "height":48}]})"),
+                            &prober);
+        QVERIFY(video.hasVideoStream);
+        QCOMPARE(video.videoStreamIndex, chosenIndex);
+        QCOMPARE(video.encoder, encoder);
     }
 
     void videoOrientation_data()
@@ -194,7 +235,7 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<bool>("hasAudio");
         QTest::newRow("only a cover") << QByteArray(R"({"format":{"duration":"5","bit_rate":"x"},
-            "streams":[{"codec_type":"video","codec_name":"mjpeg"},
+            "streams":[{"codec_type":"video","codec_name":"mjpeg","disposition":{"attached_pic":1}},
                        {"codec_type":"audio","codec_name":"mp3"},
                        {"codec_type":"subtitle","codec_name":"mov_text"}]})")
                                       << true;

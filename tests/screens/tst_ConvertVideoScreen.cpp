@@ -31,11 +31,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -190,6 +192,62 @@ private slots:
                                       : qtTrId("HUDMsg.LoadingFailed").arg(bad);
         // The end of the run leaves the failure message in place.
         QCOMPARE(zvtest::hudTexts(m_screen->convertVideoView()), QStringList{shown});
+    }
+
+    // Without the converter programs no file can be read or converted: the user is told once
+    // what is missing and how to install it, rather than that each file is unreadable.
+    void missingConverterIsNamedOnce_data()
+    {
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("neither program") << QStringList{};
+        QTest::newRow("ffprobe without ffmpeg") << QStringList{"ffprobe"};
+    }
+    void missingConverterIsNamedOnce()
+    {
+        QFETCH(QStringList, found);
+        const QString first = zvtest::makeVideo(m_dir->filePath("first.mp4"));
+        const QString second = zvtest::makeVideo(m_dir->filePath("second.mp4"));
+        QVERIFY(!first.isEmpty() && !second.isEmpty());
+        const QString programs = m_dir->filePath("programs");
+        QVERIFY(QDir().mkpath(programs));
+        for (const QString &program : found)
+            QVERIFY(QFile::link(QStandardPaths::findExecutable(program), programs + "/" + program));
+        const QByteArray path = qgetenv("PATH");
+        const auto restore = qScopeGuard([path] { qputenv("PATH", path); });
+        qputenv("PATH", QFile::encodeName(programs));
+
+        ZV_STEP(zvtest::loadFiles(m_screen, {first, second}));
+        QVERIFY(tasks().isEmpty());
+        QCOMPARE(zvtest::hudTexts(m_screen->convertVideoView()),
+                 QStringList{qtTrId("HUDMsg.ConverterMissing")});
+    }
+
+    // A name whose bytes are no UTF-8 (Latin-1 "café" from an old camera or disc), dropped from a
+    // file manager: Qt reads it with a replacement character and cannot hand the bytes to ffmpeg.
+    // The file exists, and the user is told it is the name.
+    void nameThatIsNoUtf8IsTold()
+    {
+        const QString made = zvtest::makeVideo(m_dir->filePath("made.mp4"));
+        QVERIFY(!made.isEmpty());
+        const QByteArray raw = QFile::encodeName(m_dir->path()) + "/caf\xe9.mp4";
+        QVERIFY(std::rename(QFile::encodeName(made).constData(), raw.constData()) == 0);
+        const QUrl url = QUrl::fromEncoded("file://" + QUrl::toPercentEncoding(raw, "/"));
+        QVERIFY(QFile::encodeName(url.toLocalFile()) != raw);
+
+        QMimeData data;
+        data.setUrls({url});
+        QWidget *zone = m_screen->convertVideoView();
+        QDragEnterEvent enter(
+                QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(zone, &enter);
+        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(zone, &dropped);
+        QVERIFY(dropped.isAccepted());
+        ZV_STEP(zvtest::waitForLoading());
+        QVERIFY(tasks().isEmpty());
+        const QString shown = m_dir->path() + "/caf" + QChar(QChar::ReplacementCharacter) + ".mp4";
+        QCOMPARE(zvtest::hudTexts(m_screen->convertVideoView()),
+                 QStringList{qtTrId("HUDMsg.FileNameUnusable").arg(shown)});
     }
 
     void restrictedModeRefusesVobFromTheOpenPanel()

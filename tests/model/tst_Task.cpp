@@ -111,9 +111,10 @@ private slots:
         QTest::newRow("step down, size unknown")
                 << qint64(1) << videoInfo(0, 0, 2000000) << OS("1280x720") << OB(500000) << false
                 << OZ() << OS("") << OB(500000);
+        // An unknown source rate caps nothing: the estimate stands, never a rate of zero.
         QTest::newRow("step down, source bit rate unknown")
                 << qint64(1) << videoInfo(1920, 1080, 0) << OS("1280x720") << OB(500000) << true
-                << OZ(QSizeF(1280, 720)) << OS("1280x720") << OB(0);
+                << OZ(QSizeF(1280, 720)) << OS("1280x720") << OB(500000);
         QTest::newRow("any other strategy steps down")
                 << qint64(7) << hd << OS("1280x720") << OB(3000000) << true << OZ(QSizeF(1280, 720))
                 << OS("1280x720") << OB(1800000);

@@ -66,14 +66,14 @@ private slots:
         media.video->hasVideoStream = true;
         QCOMPARE(ZVConvertVideoCommand::videoArguments(job(media, format, "/out/a.mp4")),
                  words("-i /in/a.mkv -movflags use_metadata_tags -map 0:v:0 -c:v libx264 "
-                       "-s 1280*720 -r 30 -b:v 3072.0k -bufsize 12288.0k -map 0:a? -c:a aac "
+                       "-pix_fmt yuv420p -s 1280*720 -r 30 -b:v 3072.0k -bufsize 12288.0k -map 0:a? -c:a aac "
                        "-max_muxing_queue_size 9999 /out/a.mp4"));
 
         // A bit rate of 0 is no bit rate: the automatic one is used.
         format.videoBitRate = 0;
         QCOMPARE(ZVConvertVideoCommand::videoArguments(job(media, format, "/out/a.mp4")),
                  words("-i /in/a.mkv -movflags use_metadata_tags -map 0:v:0 -c:v libx264 "
-                       "-s 1280*720 -r 30 -b:v 3072.0k -bufsize 12288.0k -map 0:a? -c:a aac "
+                       "-pix_fmt yuv420p -s 1280*720 -r 30 -b:v 3072.0k -bufsize 12288.0k -map 0:a? -c:a aac "
                        "-max_muxing_queue_size 9999 /out/a.mp4"));
         format.videoBitRate = 2000000;
         QVERIFY(ZVConvertVideoCommand::videoArguments(job(media, format, "/out/a.mp4"))

@@ -18,6 +18,46 @@ QJsonObject firstStream(const QJsonObject &info, const QString &type)
     return zvtest::streamsOfType(info, type).value(0);
 }
 
+// One compress task of a source, run through the engine with the real ffmpeg.
+class CompressRun
+{
+public:
+    explicit CompressRun(const QString &source)
+        : m_engine(ZVConverterManager::defaultCatalogPath())
+        , m_runner(std::make_shared<ProcessFFmpegRunner>())
+    {
+        m_engine.setFFmpegRunner(m_runner);
+        m_engine.compressVideoTasks
+                = {ZVTask(QUrl::fromLocalFile(source), ZVTaskType::CompressVideo, m_engine)};
+    }
+
+    const ZVTask &task() const { return m_engine.compressVideoTasks[0]; }
+
+    // Compresses into the folder; the output's (or preview's) path, or nothing when the session
+    // did not end in success.
+    std::optional<QString>
+    run(const QString &folder, const ZVTargetFormat &format, bool preview = false)
+    {
+        QDir().mkpath(folder);
+        SessionRecorder delegate;
+        const qint64 id
+                = m_engine.compressVideo(folder, 0, task().media, format, preview, &delegate);
+        if (!m_runner->waitUntilIdle(120000))
+            return std::nullopt;
+        const QStringList events = delegate.events();
+        if (events.isEmpty() || events.last() != QStringLiteral("finish %1").arg(id)) {
+            qWarning() << "session ended with" << events;
+            return std::nullopt;
+        }
+        const std::optional<QUrl> &url = preview ? task().previewUrl : task().targetUrl;
+        return url ? std::optional<QString>(url->toLocalFile()) : std::nullopt;
+    }
+
+private:
+    ZVConverterManager m_engine;
+    std::shared_ptr<ProcessFFmpegRunner> m_runner;
+};
+
 } // namespace
 
 // Compression with the real ffmpeg, each output read back with ffprobe.
@@ -108,12 +148,7 @@ private slots:
         QVERIFY(!source.isEmpty());
         const QJsonObject sourceInfo = zvtest::probe(source);
 
-        ZVConverterManager engine(ZVConverterManager::defaultCatalogPath());
-        auto runner = std::make_shared<ProcessFFmpegRunner>();
-        engine.setFFmpegRunner(runner);
-        engine.compressVideoTasks
-                = {ZVTask(QUrl::fromLocalFile(source), ZVTaskType::CompressVideo, engine)};
-        const ZVMedia media = engine.compressVideoTasks[0].media;
+        CompressRun compress(source);
         ZVTargetFormat format;
         format.videoFormat = QFileInfo(source).suffix();
         format.videoResolution = resolution;
@@ -122,13 +157,9 @@ private slots:
         format.compressMode = mode;
 
         const QString out = m_dir.filePath("out " + name);
-        QDir().mkpath(out);
-        SessionRecorder delegate;
-        const qint64 id = engine.compressVideo(out, 0, media, format, false, &delegate);
-        QVERIFY(runner->waitUntilIdle(120000));
-        QCOMPARE(delegate.events().last(), QStringLiteral("finish %1").arg(id));
-
-        const QString output = engine.compressVideoTasks[0].targetUrl->toLocalFile();
+        const std::optional<QString> compressed = compress.run(out, format);
+        QVERIFY(compressed);
+        const QString output = *compressed;
         QCOMPARE(QFileInfo(output).absolutePath(), QDir(out).absolutePath());
         QCOMPARE(QFileInfo(output).suffix(), QFileInfo(source).suffix());
         const QJsonObject info = zvtest::probe(output);
@@ -186,26 +217,16 @@ private slots:
 
         const QString source = zvtest::makeVideo(m_dir.filePath(name), 0.4, {161, 121}, encode);
         QVERIFY(!source.isEmpty());
-        ZVConverterManager engine(ZVConverterManager::defaultCatalogPath());
-        auto runner = std::make_shared<ProcessFFmpegRunner>();
-        engine.setFFmpegRunner(runner);
-        engine.compressVideoTasks
-                = {ZVTask(QUrl::fromLocalFile(source), ZVTaskType::CompressVideo, engine)};
-        ZVTargetFormat format = engine.compressVideoTasks[0].format;
+        CompressRun compress(source);
+        ZVTargetFormat format = compress.task().format;
         format.videoResolution = QString(); // the source's own size
         format.compressMode = mode;
 
         const QString out = m_dir.filePath("out " + name);
-        QDir().mkpath(out);
-        SessionRecorder delegate;
         for (const bool preview : {false, true}) {
-            const qint64 id = engine.compressVideo(
-                    out, 0, engine.compressVideoTasks[0].media, format, preview, &delegate);
-            QVERIFY(runner->waitUntilIdle(120000));
-            QCOMPARE(delegate.events().last(), QStringLiteral("finish %1").arg(id));
-            const ZVTask &task = engine.compressVideoTasks[0];
-            const QString output = (preview ? task.previewUrl : task.targetUrl)->toLocalFile();
-            const QJsonObject video = firstStream(zvtest::probe(output), "video");
+            const std::optional<QString> output = compress.run(out, format, preview);
+            QVERIFY(output);
+            const QJsonObject video = firstStream(zvtest::probe(*output), "video");
             QCOMPARE(QSize(video.value("width").toInt(), video.value("height").toInt()), size);
         }
     }
@@ -238,23 +259,13 @@ private slots:
 
         const QString source = zvtest::makeVideo(m_dir.filePath(name), 0.4, {160, 120}, encode);
         QVERIFY(!source.isEmpty());
-        ZVConverterManager engine(ZVConverterManager::defaultCatalogPath());
-        auto runner = std::make_shared<ProcessFFmpegRunner>();
-        engine.setFFmpegRunner(runner);
-        engine.compressVideoTasks
-                = {ZVTask(QUrl::fromLocalFile(source), ZVTaskType::CompressVideo, engine)};
-        ZVTargetFormat format = engine.compressVideoTasks[0].format;
+        CompressRun compress(source);
+        ZVTargetFormat format = compress.task().format;
         format.compressMode = mode;
 
-        const QString out = m_dir.filePath("out " + name);
-        QDir().mkpath(out);
-        SessionRecorder delegate;
-        const qint64 id = engine.compressVideo(
-                out, 0, engine.compressVideoTasks[0].media, format, false, &delegate);
-        QVERIFY(runner->waitUntilIdle(120000));
-        QCOMPARE(delegate.events().last(), QStringLiteral("finish %1").arg(id));
-        const QJsonObject video = firstStream(
-                zvtest::probe(engine.compressVideoTasks[0].targetUrl->toLocalFile()), "video");
+        const std::optional<QString> output = compress.run(m_dir.filePath("out " + name), format);
+        QVERIFY(output);
+        const QJsonObject video = firstStream(zvtest::probe(*output), "video");
         QCOMPARE(video.value("pix_fmt").toString(), "yuv420p");
         QCOMPARE(video.value("profile").toString(), profile);
     }
@@ -267,12 +278,8 @@ private slots:
         const QString source = zvtest::makeVideo(
                 m_dir.filePath("tiny.mp4"), 2, {16, 16}, {"-an", "-c:v", "libx264", "-qp", "0"});
         QVERIFY(!source.isEmpty());
-        ZVConverterManager engine(ZVConverterManager::defaultCatalogPath());
-        auto runner = std::make_shared<ProcessFFmpegRunner>();
-        engine.setFFmpegRunner(runner);
-        engine.compressVideoTasks
-                = {ZVTask(QUrl::fromLocalFile(source), ZVTaskType::CompressVideo, engine)};
-        const ZVTask &task = engine.compressVideoTasks[0];
+        CompressRun compress(source);
+        const ZVTask &task = compress.task();
         const qint64 sourceRate = task.media.video->bitRate;
         QVERIFY(sourceRate > kMinimumCompressBitRateBps);
         const std::optional<qint64> rate = task.format.compressVideoBitRate;
@@ -281,7 +288,6 @@ private slots:
                  qPrintable(QString::number(*rate)));
 
         const QString out = m_dir.filePath("out tiny");
-        QDir().mkpath(out);
         const QStringList arguments = ZVCompressCommand::arguments(
                 source, task.media, task.format, std::nullopt, out + "/tiny.mp4");
         const qsizetype at = arguments.indexOf("-b:v");
@@ -289,14 +295,11 @@ private slots:
         QVERIFY2(arguments.at(at + 1).chopped(1).toDouble() >= 1.0,
                  qPrintable(arguments.join(' ')));
 
-        SessionRecorder delegate;
-        const qint64 id = engine.compressVideo(out, 0, task.media, task.format, false, &delegate);
-        QVERIFY(runner->waitUntilIdle(120000));
-        QCOMPARE(delegate.events().last(), QStringLiteral("finish %1").arg(id));
-        const QString output = engine.compressVideoTasks[0].targetUrl->toLocalFile();
-        QCOMPARE(firstStream(zvtest::probe(output), "video").value("width").toInt(), 16);
-        QVERIFY2(QFileInfo(output).size() <= QFileInfo(source).size(),
-                 qPrintable(QString::number(QFileInfo(output).size())));
+        const std::optional<QString> output = compress.run(out, task.format);
+        QVERIFY(output);
+        QCOMPARE(firstStream(zvtest::probe(*output), "video").value("width").toInt(), 16);
+        QVERIFY2(QFileInfo(*output).size() <= QFileInfo(source).size(),
+                 qPrintable(QString::number(QFileInfo(*output).size())));
     }
 
 private:

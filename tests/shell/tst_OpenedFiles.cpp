@@ -1,5 +1,6 @@
 #include "support/AlertAnswerer.h"
 #include "support/RecordingLauncher.h"
+#include "support/RecordingScreen.h"
 #include "support/TestMain.h"
 
 #include "engine/ZVConverterManager.h"
@@ -7,7 +8,6 @@
 #include "model/ComUtil.h"
 #include "model/ZVSettings.h"
 #include "platform/SingleInstance.h"
-#include "screens/TaskScreen.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainViewController.h"
 #include "shell/MainWindowController.h"
@@ -17,37 +17,7 @@
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 
-namespace {
-
-// A task page that notes what it is given.
-class RecordingScreen : public QWidget, public TaskScreen
-{
-public:
-    explicit RecordingScreen(ZVTaskType type)
-        : m_type(type)
-    {}
-
-    ZVTaskType taskType() const override { return m_type; }
-    void showOpenPanel(bool, bool) override {}
-    void addFiles(const QList<QUrl> &urls, bool someRefused) override
-    {
-        added << urls;
-        refused << someRefused;
-    }
-    void updateEmptyViews() override {}
-    qsizetype taskCount() const override { return 0; }
-    qsizetype selectedTaskCount() const override { return 0; }
-    qsizetype runningTaskCount() const override { return 0; }
-    void setAllTasksSelected(bool) override {}
-
-    QList<QList<QUrl>> added;
-    QList<bool> refused;
-
-private:
-    ZVTaskType m_type;
-};
-
-} // namespace
+using zvtest::RecordingScreen;
 
 class tst_OpenedFiles : public QObject
 {
@@ -110,15 +80,7 @@ private slots:
         ZVSettings::setIsIRM(irm);
 
         MainViewController main;
-        QList<RecordingScreen *> screens;
-        for (ZVTaskType type : {ZVTaskType::ConvertVideo,
-                                ZVTaskType::CompressVideo,
-                                ZVTaskType::MergeVideo,
-                                ZVTaskType::ConvertAudio}) {
-            auto *screen = new RecordingScreen(type);
-            main.setPage(MainViewController::rowOfTaskType(type), screen, screen);
-            screens << screen;
-        }
+        const QList<RecordingScreen *> screens = zvtest::installRecordingScreens(main);
         main.show();
         main.selectMenuRow(5);
 

@@ -1,6 +1,7 @@
 #include "support/MediaFixtures.h"
 #include "support/ProcessTree.h"
 #include "support/RecordingLauncher.h"
+#include "support/RecordingScreen.h"
 #include "support/TestMain.h"
 #include "support/UsageEventLog.h"
 
@@ -11,7 +12,6 @@
 #include "model/ZVDefaults.h"
 #include "platform/AppTempFolder.h"
 #include "platform/TerminationSignals.h"
-#include "screens/TaskScreen.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainViewController.h"
 #include "shell/UpdateAlert.h"
@@ -28,6 +28,8 @@
 
 // Each case runs this binary again as the application: a conversion and a probe of a pipe
 // running, private temporary files written. The test then signals or kills that process.
+using zvtest::RecordingScreen;
+
 namespace {
 
 const char *const kChildMode = "ZV_SIGNALS_CHILD";
@@ -91,29 +93,6 @@ int runApplication(const QString &work)
     return code;
 }
 
-// A task page that notes what it is given.
-class RecordingScreen : public QWidget, public TaskScreen
-{
-public:
-    explicit RecordingScreen(ZVTaskType type)
-        : m_type(type)
-    {}
-
-    ZVTaskType taskType() const override { return m_type; }
-    void showOpenPanel(bool, bool) override {}
-    void addFiles(const QList<QUrl> &urls, bool) override { added << urls; }
-    void updateEmptyViews() override {}
-    qsizetype taskCount() const override { return 0; }
-    qsizetype selectedTaskCount() const override { return 0; }
-    qsizetype runningTaskCount() const override { return 0; }
-    void setAllTasksSelected(bool) override {}
-
-    QList<QUrl> added;
-
-private:
-    ZVTaskType m_type;
-};
-
 // The application with a question open: "update" (a newer version is offered) or "videos" (videos
 // were opened: convert or compress?). Writes "shown" once the box is up, and on its way out what
 // the answer did.
@@ -127,15 +106,7 @@ int runQuestion(const QString &work, const QString &question)
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
 
     MainViewController main;
-    QList<RecordingScreen *> screens;
-    for (ZVTaskType type : {ZVTaskType::ConvertVideo,
-                            ZVTaskType::CompressVideo,
-                            ZVTaskType::MergeVideo,
-                            ZVTaskType::ConvertAudio}) {
-        auto *screen = new RecordingScreen(type);
-        main.setPage(MainViewController::rowOfTaskType(type), screen, screen);
-        screens << screen;
-    }
+    const QList<RecordingScreen *> screens = zvtest::installRecordingScreens(main);
     main.show();
     main.selectMenuRow(5);
 
@@ -167,7 +138,8 @@ int runQuestion(const QString &work, const QString &question)
         upgradeEvents += event.value(QStringLiteral("event")) == QStringLiteral("Upgrade_Action");
     qsizetype added = 0;
     for (const RecordingScreen *screen : std::as_const(screens))
-        added += screen->added.size();
+        for (const QList<QUrl> &urls : screen->added)
+            added += urls.size();
     QFile outcome(work + QStringLiteral("/outcome.txt"));
     outcome.open(QIODevice::WriteOnly);
     outcome.write(QStringLiteral("opened %1\nevents %2\nignored %3\nadded %4\nrow %5\n")

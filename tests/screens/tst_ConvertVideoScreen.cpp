@@ -70,16 +70,6 @@ private:
                 m_dir->filePath("long.mp4"), 40, {640, 480}, {"-c:v", "mpeg4", "-q:v", "5"});
     }
 
-    static bool rowsInSightHaveViews(TaskTableView *table)
-    {
-        const int last = table->rowAt(table->viewport()->height() - 1);
-        for (int row = table->rowAt(0); row >= 0 && row <= last; ++row) {
-            if (!table->viewAtRow(row, false))
-                return false;
-        }
-        return last >= 0;
-    }
-
     QTemporaryDir *m_dir = nullptr;
     QString m_output;
     ConvertVideoViewController *m_screen = nullptr;
@@ -734,7 +724,7 @@ private slots:
 
         QHash<QWidget *, QSet<QString>> shownBy;
         const auto checkRowsInSight = [&] {
-            QTRY_VERIFY_WITH_TIMEOUT(rowsInSightHaveViews(table), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(zvtest::rowsInSightHaveViews(table), 30000);
             const int first = table->rowAt(0);
             const int last = table->rowAt(table->viewport()->height() - 1);
             for (int row = first; row >= 0 && row <= last; ++row) {

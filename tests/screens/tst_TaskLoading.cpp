@@ -143,16 +143,6 @@ private:
         engine().setFFmpegRunner(runner);
     }
 
-    static bool rowsInSightHaveViews(TaskTableView *table)
-    {
-        const int last = table->rowAt(table->viewport()->height() - 1);
-        for (int row = table->rowAt(0); row >= 0 && row <= last; ++row) {
-            if (!table->viewAtRow(row, false))
-                return false;
-        }
-        return last >= 0;
-    }
-
     // Lets a "wait..." file's probe go on.
     static void release(const QString &path)
     {
@@ -276,7 +266,7 @@ private slots:
 
         // Rows scrolled into view are made for their own tasks, thumbnails included.
         table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
-        QTRY_VERIFY_WITH_TIMEOUT(rowsInSightHaveViews(table), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(zvtest::rowsInSightHaveViews(table), 60000);
         const int first = table->rowAt(0);
         const int last = table->rowAt(table->viewport()->height() - 1);
         QVERIFY(first > 0 && last == 19);
@@ -303,7 +293,7 @@ private slots:
         // which take the widgets of rows long out of sight.
         m_screen->setAllTasksSelected(true);
         table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum() / 2);
-        QTRY_VERIFY_WITH_TIMEOUT(rowsInSightHaveViews(table), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(zvtest::rowsInSightHaveViews(table), 60000);
         const int middle = table->rowAt(table->viewport()->height() / 2);
         QVERIFY(middle > 0 && middle < 19);
         ConvertVideoTableCellView *shown = m_screen->convertVideoRow(middle);

@@ -140,6 +140,17 @@ public:
     }
 };
 
+// Whether every row in sight has its row widget (the table makes them a few per turn of the loop).
+inline bool rowsInSightHaveViews(TaskTableView *table)
+{
+    const int last = table->rowAt(table->viewport()->height() - 1);
+    for (int row = table->rowAt(0); row >= 0 && row <= last; ++row) {
+        if (!table->viewAtRow(row, false))
+            return false;
+    }
+    return last >= 0;
+}
+
 inline QList<QUrl> fileUrls(const QStringList &paths)
 {
     QList<QUrl> list;

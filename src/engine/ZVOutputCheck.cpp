@@ -69,14 +69,18 @@ std::optional<QString> ZVOutputCheck::problem(FFmpegRunner &runner,
     const QFileInfo file(expected.path);
     if (!file.isFile() || file.size() == 0)
         return QStringLiteral("no file written");
-    const std::optional<MediaInformation> info = runner.probe({QStringLiteral("-v"),
-                                                               QStringLiteral("quiet"),
-                                                               QStringLiteral("-print_format"),
-                                                               QStringLiteral("json"),
-                                                               QStringLiteral("-show_format"),
-                                                               QStringLiteral("-show_streams"),
-                                                               QStringLiteral("-i"),
-                                                               file.absoluteFilePath()});
+    const ProbeAnswer answer = runner.probeAnswer({QStringLiteral("-v"),
+                                                   QStringLiteral("quiet"),
+                                                   QStringLiteral("-print_format"),
+                                                   QStringLiteral("json"),
+                                                   QStringLiteral("-show_format"),
+                                                   QStringLiteral("-show_streams"),
+                                                   QStringLiteral("-i"),
+                                                   file.absoluteFilePath()});
+    // A probe that could not be made (FFprobe missing, stopped at quit) says nothing of the file.
+    if (!answer.answered)
+        return std::nullopt;
+    const std::optional<MediaInformation> &info = answer.information;
     if (!info || !info->hasStreamList())
         return QStringLiteral("not readable");
     if (expected.video && !holds(*info, QStringLiteral("video")))

@@ -9,9 +9,9 @@ class FFmpegRunner;
 // What a finished session must have written.
 struct ZVExpectedOutput
 {
-    QString path;               // the file the session writes; empty when it writes none of ours
-    bool video = false;         // must hold a video stream
-    bool audio = false;         // must hold an audio stream
+    QString path;       // the file the session writes; empty when it writes none of ours
+    bool video = false; // must hold a video stream
+    bool audio = false; // must hold an audio stream
     // The length the run itself reported writing (its streams as it kept them, not the source's
     // length); 0: unknown, not compared.
     double durationSeconds = 0;
@@ -24,7 +24,8 @@ class ZVOutputCheck
 public:
     // Why the written file cannot count as the result, or nothing when it holds what was expected.
     // A length FFprobe gives that does not match (it may be a guess from the bit rate) is measured
-    // by reading the file through; a file whose length cannot be measured is not rejected for it.
+    // by reading the file through. A file is not rejected for what cannot be measured: when FFprobe
+    // gives no answer, or the length cannot be read through.
     static std::optional<QString> problem(FFmpegRunner &runner, const ZVExpectedOutput &expected);
     // A log message at error level or worse that says the output was not written or closed whole.
     static bool isWriteFailure(int level, const QString &message);

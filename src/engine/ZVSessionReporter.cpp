@@ -5,6 +5,7 @@
 #include "model/ZVSettings.h"
 #include "platform/Console.h"
 #include "platform/FFmpegRunner.h"
+#include "platform/FileIdentity.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -33,8 +34,12 @@ struct SessionContext
     std::shared_ptr<ZVOutputReservations> reservations;
     std::atomic_bool holdsName = false;
     // Nothing stood at the output's name when the session started and no other session of ours
-    // may take it: what is there now is ours.
-    bool ownsOutput = false;
+    // may take it.
+    bool nameWasFree = false;
+    // The file FFmpeg made at the name, once it is known to have made one: FFmpeg never overwrites,
+    // so what it writes to is its own. Another program may put a file at the name before FFmpeg
+    // comes to it (a source slow to open); that one is never ours. Touched on the runner's thread.
+    std::optional<FileIdentity> written;
     std::atomic_bool writeFailed = false;
     // The media time of the session's last progress report: how much the run says it wrote.
     std::atomic<qint64> writtenMs = 0;
@@ -79,11 +84,35 @@ FFmpegOutcome judged(const SessionContext &context, const FFmpegSessionResult &r
     return FFmpegOutcome::Success;
 }
 
+// FFmpeg opens its output before it reports progress, and it ends with success only after
+// writing it.
+void noteWrittenFile(SessionContext &context)
+{
+    if (context.nameWasFree && !context.written)
+        context.written = FileIdentity::of(context.output.path);
+}
+
+// Whether the file at the output's name is the one FFmpeg made.
+bool isOwnOutput(const SessionContext &context)
+{
+    if (!context.nameWasFree)
+        return false;
+    const QString &path = context.output.path;
+    if (context.written) {
+        const std::optional<FileIdentity> there = FileIdentity::of(path);
+        return there && there->isSameItem(*context.written);
+    }
+    // FFmpeg stopped before it reported anything: an empty file is what it leaves when it had
+    // opened its output and written nothing yet. Another program's file holds its data.
+    const QFileInfo file(path);
+    return !file.isSymLink() && file.isFile() && file.size() == 0;
+}
+
 // Runs once the process has ended, so nothing can write the file again after it went.
 void removeOwnOutput(const SessionContext &context)
 {
     const QString &path = context.output.path;
-    if (!context.ownsOutput || QFileInfo(path).isDir() || !somethingAt(path))
+    if (QFileInfo(path).isDir() || !somethingAt(path) || !isOwnOutput(context))
         return;
     if (!QFile::remove(path))
         Console::line(QStringLiteral("Partial output not deleted: "), path);
@@ -91,6 +120,8 @@ void removeOwnOutput(const SessionContext &context)
 
 void complete(SessionContext &context, const FFmpegSessionResult &result)
 {
+    if (result.isSuccess())
+        noteWrittenFile(context);
     const FFmpegOutcome outcome = judged(context, result);
     if (outcome != FFmpegOutcome::Success)
         removeOwnOutput(context);
@@ -119,6 +150,7 @@ void complete(SessionContext &context, const FFmpegSessionResult &result)
 
 void reportStatistics(SessionContext &context, const FFmpegStatistics &statistics)
 {
+    noteWrittenFile(context);
     context.writtenMs = statistics.timeMs;
     if (context.merge)
         return;
@@ -203,7 +235,7 @@ qint64 ZVSessionReporter::startSession(FFmpegRunner &runner,
     context->output = output;
     context->reservations = m_reservations;
     context->holdsName = !output.path.isEmpty() && m_reservations->reserve(output.path);
-    context->ownsOutput = context->holdsName && !somethingAt(output.path);
+    context->nameWasFree = context->holdsName && !somethingAt(output.path);
     if (m_verifier) {
         context->verify = m_verifier;
     } else {

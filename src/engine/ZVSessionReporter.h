@@ -40,7 +40,8 @@ public:
     // The runner's id of the new session, or -1 when the runner gave none. A session that writes
     // output.path holds that name until its process has ended, and counts as a success only when
     // the file reads back as expected; when it fails or is cancelled, the file goes once the
-    // process has ended, if nothing stood there at the start and no other session held the name.
+    // process has ended, if FFmpeg made it (nothing stood there at the start, no other session
+    // held the name, and FFmpeg came to write it).
     qint64 startSession(FFmpegRunner &runner,
                         const QStringList &arguments,
                         bool preview,

@@ -40,6 +40,12 @@ void FFmpegProcessSession::start()
 
 void FFmpegProcessSession::cancel()
 {
+    // FFmpeg may have exited already while its end waits in the queue: that end is taken first,
+    // so a run that finished its file is not counted as cancelled.
+    if (m_process.state() != QProcess::NotRunning)
+        m_process.waitForFinished(0);
+    if (m_completed)
+        return;
     m_cancelRequested = true;
     if (m_process.state() == QProcess::NotRunning)
         return;

@@ -25,7 +25,8 @@ public:
                          QObject *parent);
 
     void start();
-    // SIGTERM now, SIGKILL when the process is still there after the grace period.
+    // SIGTERM now, SIGKILL when the process is still there after the grace period. A process that
+    // has ended already completes as it ended.
     void cancel();
     // Ends the process at once without any callback (the runner is going away).
     void abandon();

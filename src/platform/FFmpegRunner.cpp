@@ -20,3 +20,8 @@ std::optional<double> FFmpegRunner::secondsReadThrough(const QStringList &)
 {
     return std::nullopt;
 }
+
+ProbeAnswer FFmpegRunner::probeAnswer(const QStringList &arguments)
+{
+    return ProbeAnswer{probe(arguments), true};
+}

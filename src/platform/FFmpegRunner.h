@@ -52,6 +52,15 @@ struct FFmpegCallbacks
     std::function<void(const FFmpegStatistics &)> statistics;
 };
 
+// FFprobe's word on a file: its information, or none, and then whether FFprobe itself refused the
+// file (it ran to its end) or no answer could be had (it could not start, was stopped, crashed or
+// ran out of time).
+struct ProbeAnswer
+{
+    std::optional<MediaInformation> information;
+    bool answered = true;
+};
+
 // Runs FFmpeg and FFprobe command lines. Arguments are always a list (never a shell) and exclude
 // the program name. Tests replace the runner with a fake.
 class FFmpegRunner
@@ -66,7 +75,12 @@ public:
     virtual void cancel(qint64 sessionId) = 0;
     // Ids of the sessions started and not yet completed.
     virtual QList<qint64> liveSessionIds() const = 0;
+    // Cancels every session whose FFmpeg still runs. A session whose FFmpeg has ended is left to
+    // finish: its output is whole and is being read back.
     virtual void cancelAll();
+    // Stops the read-backs of ended sessions, those running and those to come: each ends without
+    // an answer. For quitting, once they have had their time.
+    virtual void stopOutputChecks() {}
     // Waits until every session has completed; false when the time ran out.
     virtual bool waitUntilIdle(int timeoutMs) = 0;
 
@@ -77,6 +91,9 @@ public:
 
     // Runs FFprobe on the calling thread; its JSON output, or nothing when it fails.
     virtual std::optional<MediaInformation> probe(const QStringList &arguments) = 0;
+    // probe(), telling a file FFprobe refused from a probe that gave no answer. A runner that
+    // cannot tell takes every failure for a refusal.
+    virtual ProbeAnswer probeAnswer(const QStringList &arguments);
 
     // Runs an FFmpeg command that writes to the null output (a read through a file) to its end on
     // the calling thread: the media time it reported last, in seconds. Nothing when it failed,

@@ -20,4 +20,9 @@ struct FileIdentity
     static std::optional<FileIdentity> of(const QString &path);
 
     bool operator==(const FileIdentity &other) const = default;
+    // The same item on disk, however it changed since (a file still being written).
+    bool isSameItem(const FileIdentity &other) const
+    {
+        return device == other.device && inode == other.inode;
+    }
 };

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -31,61 +32,86 @@ bool finishWithin(QProcess &process, int timeLimitMs)
     return false;
 }
 
+// How a synchronous run ended: with code 0, with the program's own failure (another code), or
+// without an answer from it (not started, stopped, crashed, past its time limit).
+enum class RunEnding { Succeeded, Failed, Interrupted };
+
 // A child process run to its end on the calling thread; its pid is known to the runner while it
-// runs so that quitting can stop it.
+// runs so that quitting can stop it. A run on the runner's own thread reads back the output of an
+// ended session: quitting gives it time and stops it only when stopOutputChecks says so.
 class SynchronousRun
 {
 public:
-    SynchronousRun(QMutex &mutex, QSet<qint64> &pids)
+    SynchronousRun(QMutex &mutex,
+                   QSet<qint64> &otherPids,
+                   QSet<qint64> &outputCheckPids,
+                   QThread *const &runnerThread,
+                   const std::atomic_bool &outputChecksStopped)
         : m_mutex(mutex)
-        , m_pids(pids)
+        , m_pids(otherPids)
         , m_canceller(RunCanceller::current())
     {
         m_process.setStandardInputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(QProcess::nullDevice());
         dieWithApplication(m_process);
+        const QMutexLocker lock(&m_mutex);
+        if (runnerThread && QThread::currentThread() == runnerThread) {
+            m_pids = std::ref(outputCheckPids);
+            m_stopped = &outputChecksStopped;
+        }
     }
     ~SynchronousRun()
     {
         if (m_canceller && m_pid)
             m_canceller->detach(m_pid);
         const QMutexLocker lock(&m_mutex);
-        m_pids.remove(m_pid);
+        m_pids.get().remove(m_pid);
     }
 
     QProcess &process() { return m_process; }
 
-    // True when the program ran and exited normally with code 0 within the time limit.
-    bool run(const QString &program, const QStringList &arguments, int timeLimitMs)
+    bool isStopped() const { return m_stopped && *m_stopped; }
+
+    RunEnding run(const QString &program, const QStringList &arguments, int timeLimitMs)
     {
-        if (m_canceller && m_canceller->isCancelled())
-            return false;
+        if (isStopped() || (m_canceller && m_canceller->isCancelled()))
+            return RunEnding::Interrupted;
         m_process.start(program, arguments);
         if (!m_process.waitForStarted(-1)) {
             Console::line(QStringLiteral("FFmpeg could not be started: "),
                           program + QStringLiteral(" (") + m_process.errorString()
                                   + QLatin1Char(')'));
-            return false;
+            return RunEnding::Interrupted;
         }
+        bool wanted = true;
         {
+            // Under the lock that stopping takes: either the stop finds this pid or it is seen
+            // here.
             const QMutexLocker lock(&m_mutex);
             m_pid = m_process.processId();
-            m_pids.insert(m_pid);
+            m_pids.get().insert(m_pid);
+            if (isStopped()) {
+                m_process.kill();
+                wanted = false;
+            }
         }
-        const bool wanted = !m_canceller || m_canceller->attach(m_pid);
+        wanted = (!m_canceller || m_canceller->attach(m_pid)) && wanted;
         if (!finishWithin(m_process, timeLimitMs)) {
             Console::line(QStringLiteral("FFmpeg ran past its time limit and was stopped: "),
                           program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
-            return false;
+            return RunEnding::Interrupted;
         }
-        return wanted && m_process.exitStatus() == QProcess::NormalExit
-               && m_process.exitCode() == 0;
+        // A stopped run's last words are not its answer.
+        if (!wanted || isStopped() || m_process.exitStatus() != QProcess::NormalExit)
+            return RunEnding::Interrupted;
+        return m_process.exitCode() == 0 ? RunEnding::Succeeded : RunEnding::Failed;
     }
 
 private:
     QMutex &m_mutex;
-    QSet<qint64> &m_pids;
+    std::reference_wrapper<QSet<qint64>> m_pids;
     RunCanceller *m_canceller;
+    const std::atomic_bool *m_stopped = nullptr; // set for the read-backs
     QProcess m_process;
     qint64 m_pid = 0;
 };
@@ -272,6 +298,14 @@ void ProcessFFmpegRunner::cancelAll()
         ::kill(static_cast<pid_t>(pid), SIGTERM);
 }
 
+void ProcessFFmpegRunner::stopOutputChecks()
+{
+    const QMutexLocker lock(&m_mutex);
+    m_outputChecksStopped = true;
+    for (qint64 pid : std::as_const(m_outputCheckPids))
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+}
+
 QList<qint64> ProcessFFmpegRunner::liveSessionIds() const
 {
     const QMutexLocker lock(&m_mutex);
@@ -294,11 +328,13 @@ bool ProcessFFmpegRunner::waitUntilIdle(int timeoutMs)
 bool ProcessFFmpegRunner::executeToFile(const QStringList &arguments, const QString &outputPath)
 {
     const bool existedBefore = QFileInfo::exists(outputPath);
-    SynchronousRun run(m_mutex, m_synchronousPids);
+    SynchronousRun run(
+            m_mutex, m_synchronousPids, m_outputCheckPids, m_thread, m_outputChecksStopped);
     run.process().setStandardOutputFile(QProcess::nullDevice());
     const bool exitedCleanly = run.run(ffmpegPath(),
                                        prepared(commonArguments(), arguments),
-                                       synchronousTimeLimitMs(arguments));
+                                       synchronousTimeLimitMs(arguments))
+                               == RunEnding::Succeeded;
     if (exitedCleanly && QFileInfo(outputPath).size() > 0)
         return true;
     // A failed run's partial file must never be taken for a result; a file that was there before
@@ -325,18 +361,32 @@ QStringList ProcessFFmpegRunner::missingPrograms() const
 
 std::optional<MediaInformation> ProcessFFmpegRunner::probe(const QStringList &arguments)
 {
-    SynchronousRun run(m_mutex, m_synchronousPids);
-    if (!run.run(ffprobePath(), arguments, synchronousTimeLimitMs(arguments)))
-        return std::nullopt;
-    return MediaInformation::fromJson(run.process().readAllStandardOutput());
+    return probeAnswer(arguments).information;
+}
+
+ProbeAnswer ProcessFFmpegRunner::probeAnswer(const QStringList &arguments)
+{
+    SynchronousRun run(
+            m_mutex, m_synchronousPids, m_outputCheckPids, m_thread, m_outputChecksStopped);
+    switch (run.run(ffprobePath(), arguments, synchronousTimeLimitMs(arguments))) {
+    case RunEnding::Succeeded:
+        return ProbeAnswer{MediaInformation::fromJson(run.process().readAllStandardOutput()), true};
+    case RunEnding::Failed:
+        return ProbeAnswer{std::nullopt, true};
+    case RunEnding::Interrupted:
+        break;
+    }
+    return ProbeAnswer{std::nullopt, false};
 }
 
 std::optional<double> ProcessFFmpegRunner::secondsReadThrough(const QStringList &arguments)
 {
-    SynchronousRun run(m_mutex, m_synchronousPids);
-    if (!run.run(ffmpegPath(),
-                 prepared(sessionArguments(), arguments),
-                 synchronousTimeLimitMs(arguments)))
+    SynchronousRun run(
+            m_mutex, m_synchronousPids, m_outputCheckPids, m_thread, m_outputChecksStopped);
+    if (run.run(ffmpegPath(),
+                prepared(sessionArguments(), arguments),
+                synchronousTimeLimitMs(arguments))
+        != RunEnding::Succeeded)
         return std::nullopt;
     FFmpegProgressParser progress;
     const QList<qint64> times = progress.feed(run.process().readAllStandardOutput());

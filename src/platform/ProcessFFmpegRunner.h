@@ -34,10 +34,12 @@ public:
     bool waitUntilIdle(int timeoutMs) override;
     bool executeToFile(const QStringList &arguments, const QString &outputPath) override;
     std::optional<MediaInformation> probe(const QStringList &arguments) override;
+    ProbeAnswer probeAnswer(const QStringList &arguments) override;
     std::optional<double> secondsReadThrough(const QStringList &arguments) override;
     QStringList missingPrograms() const override;
-    // Also stops the synchronous runs in progress on other threads.
+    // Also stops the synchronous runs in progress on other threads, but for the read-backs.
     void cancelAll() override;
+    void stopOutputChecks() override;
 
     // How long a synchronous run or a probe may take before its process is killed and the run
     // fails: a base for any input, and more for every megabyte of the input files ("-i").
@@ -67,6 +69,8 @@ private:
     std::optional<QSet<QString>> m_encoders;
     QSet<qint64> m_liveSessions;
     QSet<qint64> m_synchronousPids;
+    QSet<qint64> m_outputCheckPids; // the read-backs of ended sessions, on the runner's thread
+    std::atomic_bool m_outputChecksStopped = false;
     SynchronousTimeLimit m_timeLimit;
     std::atomic<qint64> m_nextSessionId{1};
 

@@ -34,8 +34,9 @@ public:
     // Makes and shows the main window with its menu, then runs the launch services.
     void applicationDidFinishLaunching();
     void launchServices();
-    // Ends every FFmpeg session and removes its partial output, releases folder access, empties
-    // the private temporary folder and stops the configuration timer.
+    // Ends every FFmpeg session still encoding, which removes its partial output (a finished one
+    // keeps its file), releases folder access, empties the private temporary folder and stops the
+    // configuration timer.
     void applicationWillTerminate();
 
     // Files opened with the application. Those that arrive before the main window exists wait

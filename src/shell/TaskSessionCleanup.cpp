@@ -5,8 +5,6 @@
 #include "platform/Console.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QSet>
 #include <QThread>
 
@@ -20,29 +18,6 @@ void appendRunning(QList<ZVTask> &result, const QList<ZVTask> &tasks)
         if (task.status == ZVTaskStatus::Running && task.ffmpegSessionId != -1)
             result.append(task);
     }
-}
-
-// Only a plain file is removed: an output address never names a folder of the user's.
-void deletePartialOutput(const std::optional<QUrl> &url)
-{
-    if (!url || !url->isLocalFile())
-        return;
-    const QString path = url->toLocalFile();
-    const QFileInfo info(path);
-    if (!info.isFile() && !info.isSymLink())
-        return;
-    if (!QFile::remove(path))
-        Console::line(QStringLiteral("Partial output not deleted: "), path);
-}
-
-// The file a task's live session is writing: a preview's clip or the output of a real run.
-std::optional<QUrl> partialOutputOf(const ZVTask &task)
-{
-    if (task.status == ZVTaskStatus::Previewing)
-        return task.previewUrl;
-    if (task.status == ZVTaskStatus::Running)
-        return task.targetUrl;
-    return std::nullopt;
 }
 
 // The runner drops a session from its live list once its process has ended.
@@ -99,29 +74,16 @@ void TaskSessionCleanup::cancelTasks(ZVConverterManager &manager, const QList<ZV
 bool TaskSessionCleanup::cancelEverySession(ZVConverterManager &manager, int timeoutMs)
 {
     FFmpegRunner &runner = manager.ffmpegRunner();
-    const QList<qint64> live = runner.liveSessionIds();
-    const QSet<qint64> liveIds(live.cbegin(), live.cend());
-
-    // Outputs are noted before the cancel: a session that already ended wrote a whole file.
-    QList<std::optional<QUrl>> partial;
-    for (ZVTaskType type : {ZVTaskType::ConvertVideo,
-                            ZVTaskType::CompressVideo,
-                            ZVTaskType::ConvertAudio,
-                            ZVTaskType::MergeVideo}) {
-        for (const ZVTask &task : manager.tasks(type)) {
-            if (task.ffmpegSessionId != -1 && liveIds.contains(task.ffmpegSessionId))
-                partial.append(partialOutputOf(task));
-        }
-    }
-    if (manager.mergeSessionId && liveIds.contains(*manager.mergeSessionId))
-        partial.append(manager.mergedTargetURL);
-
+    // Each cancelled session removes the file its FFmpeg made once the process has ended. A
+    // session whose FFmpeg has ended wrote a whole file: it is not cancelled, and its read-back
+    // gets a little time; one that is cut short keeps the file.
+    QDeadlineTimer deadline(timeoutMs);
     runner.cancelAll();
-    const bool idle = runner.waitUntilIdle(timeoutMs);
-    if (!idle)
-        Console::line(QStringLiteral("FFmpeg sessions still running at quit"));
-    for (const std::optional<QUrl> &url : std::as_const(partial))
-        deletePartialOutput(url);
+    if (!runner.waitUntilIdle(std::min(kOutputCheckGraceMs, timeoutMs))) {
+        runner.stopOutputChecks();
+        if (!runner.waitUntilIdle(int(deadline.remainingTime())))
+            Console::line(QStringLiteral("FFmpeg sessions still running at quit"));
+    }
     ZVOutputFiles::clearMergedVideoFolder(manager.mergedVideoFolder());
-    return idle;
+    return runner.liveSessionIds().isEmpty();
 }

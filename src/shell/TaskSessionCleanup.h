@@ -19,11 +19,14 @@ public:
     // Cancels each task's session, deletes its partial output and puts the task back to Ready.
     static void cancelTasks(ZVConverterManager &manager, const QList<ZVTask> &tasks);
 
-    // Cancels every session of the runner (conversions, previews, merge parts, the join and the
-    // probes), waits for their processes to end, then deletes the partial outputs of the sessions
-    // that were still running and the merge folder. False when a process outlived the wait.
+    // Cancels every session of the runner that is still encoding (conversions, previews, merge
+    // parts, the join) and the probes, waits for their processes to end, so that each session has
+    // removed what its FFmpeg had only begun to write, then deletes the merge folder. Sessions
+    // whose FFmpeg has ended keep their outputs. False when a process outlived the wait.
     static bool cancelEverySession(ZVConverterManager &manager, int timeoutMs);
 
     // Long enough for a process that ignores the polite request to be killed.
     static constexpr int kShutdownTimeoutMs = 8000;
+    // How long quitting lets finished sessions read their outputs back before it stops them.
+    static constexpr int kOutputCheckGraceMs = 3000;
 };

@@ -208,6 +208,48 @@ private slots:
         }
     }
 
+    void aFileThatComesBeforeFFmpegOpensItsOutputIsNeverDeleted_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("cancelled while the source opens") << true;
+        QTest::newRow("ffmpeg comes to the name and refuses it") << false;
+    }
+
+    void aFileThatComesBeforeFFmpegOpensItsOutputIsNeverDeleted()
+    {
+        // The name was free at the start; another program takes it while ffmpeg still opens a
+        // slow source (the stand-in holds ffmpeg back until the gate opens).
+        QFETCH(bool, cancel);
+        const QString gate = m_dir.filePath(QStringLiteral("source opened"));
+        QFile::remove(gate);
+        QFile::remove(gate + QStringLiteral(".waiting"));
+        const QString program
+                = zvtest::writeStandIn(m_dir.path(),
+                                       QStringLiteral("ffmpeg-slow-source"),
+                                       zvtest::waitForFile(gate) + "exec ffmpeg \"$@\"\n");
+        QVERIFY(!program.isEmpty());
+        m_runner->setFFmpegPath(program);
+        const QString out = m_dir.filePath(QStringLiteral("taken %1.mkv").arg(cancel));
+        SessionRecorder delegate;
+        const qint64 id = m_engine->startSession(zvtest::testPatternInputs(1, false, true) << out,
+                                                 false,
+                                                 &delegate,
+                                                 false,
+                                                 1,
+                                                 expected(out));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(gate + QStringLiteral(".waiting")), 30000);
+        QVERIFY(writeFile(out, "not ours"));
+        if (cancel) {
+            m_runner->cancel(id);
+        } else {
+            QVERIFY(writeFile(gate, {}));
+        }
+        QVERIFY(m_runner->waitUntilIdle(30000));
+        QCOMPARE(zvtest::fileContents(out), QByteArray("not ours"));
+        if (!cancel)
+            QCOMPARE(delegate.events().last(), QStringLiteral("fail %1").arg(id));
+    }
+
     void aNameHeldByAnotherSessionIsNeverOwned()
     {
         // Two sessions told to write one name, before either process has made the file: only
@@ -220,6 +262,7 @@ private slots:
         const qint64 second
                 = m_engine->startSession({out}, false, nullptr, false, 1, expected(out, 1));
         QVERIFY(writeFile(out, "first's"));
+        driven->statistics(first, 500);
         driven->finish(second, FFmpegOutcome::Error);
         QCOMPARE(zvtest::fileContents(out), QByteArray("first's"));
         driven->finish(first, FFmpegOutcome::Cancelled);
@@ -280,6 +323,42 @@ private slots:
         QCOMPARE(delegate.events().last(), QStringLiteral("fail %1").arg(id));
         QVERIFY(!QFileInfo::exists(out));
         QVERIFY(lines.hasLineStartingWith(console + out));
+    }
+
+    void aReadBackWithoutAnAnswerKeepsTheOutput_data()
+    {
+        QTest::addColumn<QByteArray>("ffprobe"); // the stand-in's body; empty: no ffprobe at all
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("ffprobe missing") << QByteArray() << true;
+        QTest::newRow("ffprobe killed") << QByteArray("kill -KILL $$\n") << true;
+        QTest::newRow("ffprobe refuses the file") << QByteArray("exit 1\n") << false;
+    }
+
+    void aReadBackWithoutAnAnswerKeepsTheOutput()
+    {
+        // Only the read-back uses ffprobe here; the encoder is the real ffmpeg.
+        QFETCH(QByteArray, ffprobe);
+        QFETCH(bool, kept);
+        const QString program
+                = ffprobe.isEmpty()
+                          ? m_dir.filePath(QStringLiteral("no such ffprobe"))
+                          : zvtest::writeStandIn(m_dir.path(), QStringLiteral("ffprobe"), ffprobe);
+        QVERIFY(!program.isEmpty());
+        m_runner->setFFprobePath(program);
+        const QString out = m_dir.filePath(QStringLiteral("%1.mkv").arg(QTest::currentDataTag()));
+        SessionRecorder delegate;
+        const qint64 id = m_engine->startSession(zvtest::testPatternInputs(1, false, true) << out,
+                                                 false,
+                                                 &delegate,
+                                                 false,
+                                                 1,
+                                                 expected(out));
+        QVERIFY(m_runner->waitUntilIdle(60000));
+        QCOMPARE(delegate.events().last(),
+                 QStringLiteral("%1 %2").arg(kept ? "finish" : "fail").arg(id));
+        QCOMPARE(QFileInfo(out).size() > 0, kept);
+        if (kept)
+            QVERIFY(!zvtest::probe(out).isEmpty());
     }
 
     // Real files that read back with another length than the source states, or with a length

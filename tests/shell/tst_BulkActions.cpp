@@ -82,12 +82,15 @@ QList<ZVTaskStatus> statusesOf(const QList<ZVTask> &tasks)
     return statuses;
 }
 
-void writePartial(const std::optional<QUrl> &url)
+// The task's FFmpeg has begun to write its output, and reported how far it got.
+void writePartial(zvtest::DrivenRunner &runner, const ZVTask &task)
 {
-    QVERIFY(url);
-    QFile file(url->toLocalFile());
+    QVERIFY(task.targetUrl);
+    QFile file(task.targetUrl->toLocalFile());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("partial");
+    file.close();
+    runner.statistics(task.ffmpegSessionId, 500);
 }
 
 } // namespace
@@ -393,8 +396,8 @@ private slots:
         const ZVTask first = tasks.at(0);
         const ZVTask second = tasks.at(1);
         const QStringList waiting{tasks.at(2).id, tasks.at(3).id, tasks.at(4).id};
-        ZV_STEP(writePartial(first.targetUrl));
-        ZV_STEP(writePartial(second.targetUrl));
+        ZV_STEP(writePartial(*m_runner, first));
+        ZV_STEP(writePartial(*m_runner, second));
 
         {
             zvtest::AlertAnswerer no(1);
@@ -500,7 +503,7 @@ private slots:
         QTest::mouseClick(m_main->startAllBtn(), Qt::LeftButton);
         QVERIFY(m_merge->isMerging());
         const ZVTask part = m_merge->tasks().at(0);
-        ZV_STEP(writePartial(part.targetUrl));
+        ZV_STEP(writePartial(*m_runner, part));
 
         zvtest::AlertAnswerer yes(0);
         QTest::mouseClick(m_main->deleteAllBtn(), Qt::LeftButton);

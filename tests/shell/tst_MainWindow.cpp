@@ -164,6 +164,8 @@ private slots:
         const qint64 compressSession = startSession();
         const QString video = partialFile(QStringLiteral("video.mp4"));
         const QString audio = partialFile(QStringLiteral("audio.mp3"));
+        m_runner->statistics(videoSession, 500);
+        m_runner->statistics(audioSession, 500);
         const QString done = partialFile(QStringLiteral("done.mp4"));
         m_manager->convertVideoTasks
                 = {taskOf(ZVTaskType::ConvertVideo, ZVTaskStatus::Completed, -1, done),

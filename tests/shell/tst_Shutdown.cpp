@@ -41,12 +41,16 @@ private slots:
         ZVConverterManager manager(ZVConverterManager::defaultCatalogPath());
         FFmpegRunner &runner = manager.ffmpegRunner();
         // A minute of video at its own pace: still running when the application quits.
-        auto startLong = [&runner](const QString &output) {
-            return runner.executeAsync(zvtest::testPatternInputs(60, true)
-                                               << QStringLiteral("-c:v") << QStringLiteral("mpeg4")
-                                               << QStringLiteral("-flush_packets")
-                                               << QStringLiteral("1") << output,
-                                       {});
+        auto startLong = [&manager](const QString &output) {
+            return manager.startSession(zvtest::testPatternInputs(60, true)
+                                                << QStringLiteral("-c:v") << QStringLiteral("mpeg4")
+                                                << QStringLiteral("-flush_packets")
+                                                << QStringLiteral("1") << output,
+                                        false,
+                                        nullptr,
+                                        false,
+                                        60,
+                                        ZVExpectedOutput{output, true, false});
         };
 
         ZVTask conversion = taskOf(ZVTaskType::ConvertVideo,

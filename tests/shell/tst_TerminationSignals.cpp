@@ -2,6 +2,7 @@
 #include "support/ProcessTree.h"
 #include "support/RecordingLauncher.h"
 #include "support/RecordingScreen.h"
+#include "support/SessionRecorder.h"
 #include "support/TestMain.h"
 #include "support/UsageEventLog.h"
 
@@ -11,6 +12,7 @@
 #include "model/UpdateChecker.h"
 #include "model/ZVDefaults.h"
 #include "platform/AppTempFolder.h"
+#include "platform/ProcessFFmpegRunner.h"
 #include "platform/TerminationSignals.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainViewController.h"
@@ -35,6 +37,8 @@ namespace {
 const char *const kChildMode = "ZV_SIGNALS_CHILD";
 const char *const kChildWork = "ZV_SIGNALS_WORK";
 const char *const kChildQuestion = "ZV_SIGNALS_QUESTION";
+const char *const kChildReadBack = "ZV_SIGNALS_READBACK"; // "probe" or "read-through"
+const char *const kChildGate = "ZV_SIGNALS_GATE";         // what the held read-back waits for
 
 // A process that has ended but that nobody reaped yet counts as gone.
 bool isRunning(const QString &pid)
@@ -54,6 +58,12 @@ bool isEmptyFolder(const QString &path)
                               | QDir::System);
 }
 
+void touch(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+}
+
 int runApplication(const QString &work)
 {
     TerminationSignals signalWatcher;
@@ -67,11 +77,15 @@ int runApplication(const QString &work)
     task.type = ZVTaskType::ConvertVideo;
     task.status = ZVTaskStatus::Running;
     task.targetUrl = QUrl::fromLocalFile(output);
-    task.ffmpegSessionId = runner.executeAsync(
+    task.ffmpegSessionId = manager.startSession(
             zvtest::testPatternInputs(120, true)
                     << QStringLiteral("-c:v") << QStringLiteral("mpeg4")
                     << QStringLiteral("-flush_packets") << QStringLiteral("1") << output,
-            {});
+            false,
+            nullptr,
+            false,
+            120,
+            ZVExpectedOutput{output, true, false});
     manager.convertVideoTasks = {task};
 
     // ffprobe waits for a writer that never comes.
@@ -81,15 +95,95 @@ int runApplication(const QString &work)
         runner.probe({QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-i"), pipe});
     });
 
-    QFile thumbnail(AppTempFolder::path() + QStringLiteral("/thumbnail.jpg"));
-    thumbnail.open(QIODevice::WriteOnly);
-    thumbnail.close();
-    QFile part(manager.mergedVideoFolder() + QStringLiteral("/part-1.mp4"));
-    part.open(QIODevice::WriteOnly);
-    part.close();
+    touch(AppTempFolder::path() + QStringLiteral("/thumbnail.jpg"));
+    touch(manager.mergedVideoFolder() + QStringLiteral("/part-1.mp4"));
 
     const int code = QApplication::exec();
     probe.waitForFinished();
+    return code;
+}
+
+// The application as a quit finds it just after encoders ended: two short conversions whose
+// ffmpeg has exited, the first held in its read-back (by stand-ins for ffprobe or ffmpeg, at the
+// probe or at the read-through) until the gate file appears, the second waiting behind it; a
+// conversion still encoding; and one whose source is slow to open, whose name another program
+// has taken meanwhile. Writes the sessions' reports to outcome.txt on its way out.
+int runReadBackQuit(const QString &work, const QString &stage, const QString &gate)
+{
+    TerminationSignals signalWatcher;
+    // Before the application's own clean-up, which hangs on the same signal.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [work] {
+        touch(work + QStringLiteral("/quitting"));
+    });
+    ZVConverterManager manager(ZVConverterManager::defaultCatalogPath());
+    auto runner = std::make_shared<ProcessFFmpegRunner>();
+    manager.setFFmpegRunner(runner);
+    AppDelegate delegate(manager);
+
+    const QByteArray holdReadBack = zvtest::waitForFile(work + QLatin1Char('/') + gate);
+    const bool atProbe = stage == QLatin1String("probe");
+    // The probe states a length far from what was written, so the file is read through.
+    runner->setFFprobePath(zvtest::writeStandIn(
+            work,
+            QStringLiteral("ffprobe"),
+            atProbe ? holdReadBack + "exec ffprobe \"$@\"\n"
+                    : QByteArray("ffprobe \"$@\" | sed 's/\"duration\": \"[0-9.]*\"/\"duration\": "
+                                 "\"99.0\"/'\n")));
+    runner->setFFmpegPath(zvtest::writeStandIn(
+            work,
+            QStringLiteral("ffmpeg"),
+            "out=\"${@: -1}\"\n"
+            "case \"$out\" in\n"
+            "-)\n" + (atProbe ? QByteArray() : holdReadBack)
+                    + "  exec ffmpeg \"$@\" ;;\n"
+                      "*theirs*)\n"
+                    + zvtest::waitForFile(work + QStringLiteral("/source opens"))
+                    + "  exec ffmpeg \"$@\" ;;\n"
+                      "*finished*)\n"
+                      "  ffmpeg \"$@\"\n"
+                      "  code=$?\n"
+                      "  echo $$ > \"$out.ended\"\n"
+                      "  exit $code ;;\n"
+                      "esac\n"
+                      "exec ffmpeg \"$@\"\n"));
+
+    zvtest::SessionRecorder recorder;
+    auto start = [&](const QString &name, const QStringList &inputs, float seconds) {
+        const QString output = work + QLatin1Char('/') + name;
+        ZVTask task;
+        task.id = QUuid::createUuid().toString();
+        task.type = ZVTaskType::ConvertVideo;
+        task.status = ZVTaskStatus::Running;
+        task.targetUrl = QUrl::fromLocalFile(output);
+        task.ffmpegSessionId = manager.startSession(
+                QStringList(inputs)
+                        << QStringLiteral("-c:v") << QStringLiteral("mpeg4")
+                        << QStringLiteral("-flush_packets") << QStringLiteral("1") << output,
+                false,
+                &recorder,
+                false,
+                seconds,
+                ZVExpectedOutput{output, true, true});
+        manager.convertVideoTasks.append(task);
+    };
+    start(QStringLiteral("finished-1.mkv"), zvtest::testPatternInputs(1, false, true), 1);
+    start(QStringLiteral("finished-2.mkv"), zvtest::testPatternInputs(1, false, true), 1);
+    start(QStringLiteral("encoding.mkv"), zvtest::testPatternInputs(60, true, true), 60);
+    start(QStringLiteral("theirs.mkv"), zvtest::testPatternInputs(1, false, true), 1);
+    // Another program takes the name while the source is still opening.
+    QFile theirs(work + QStringLiteral("/theirs.mkv"));
+    theirs.open(QIODevice::WriteOnly);
+    theirs.write("not ours");
+    theirs.close();
+
+    const int code = QApplication::exec();
+    QFile outcome(work + QStringLiteral("/outcome.txt"));
+    outcome.open(QIODevice::WriteOnly);
+    for (const QString &event : recorder.events()) {
+        if (!event.startsWith(QLatin1String("start"))
+            && !event.startsWith(QLatin1String("progress")))
+            outcome.write(event.section(QLatin1Char(' '), 0, 0).toUtf8() + '\n');
+    }
     return code;
 }
 
@@ -299,6 +393,70 @@ private slots:
                  QStringLiteral("opened 0\nevents 0\nignored -\nadded 0\nrow 5\n"));
     }
 
+    void quittingKeepsWhatEndedEncodersWrote_data()
+    {
+        QTest::addColumn<QString>("stage"); // where the first read-back is held
+        QTest::addColumn<QString>("gate");  // until the quit begins, or for ever
+        QTest::newRow("probe answers once the quit began") << "probe"
+                                                           << "quitting";
+        QTest::newRow("probe never answers") << "probe"
+                                             << "never";
+        QTest::newRow("read-through answers once the quit began") << "read-through"
+                                                                  << "quitting";
+        QTest::newRow("read-through never answers") << "read-through"
+                                                    << "never";
+    }
+    void quittingKeepsWhatEndedEncodersWrote()
+    {
+        QFETCH(QString, stage);
+        QFETCH(QString, gate);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kChildReadBack), stage);
+        env.insert(QString::fromLatin1(kChildGate), gate);
+        env.insert(QString::fromLatin1(kChildWork), work.path());
+        app.setProcessEnvironment(env);
+        app.setProcessChannelMode(QProcess::ForwardedChannels);
+        app.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(app.waitForStarted(30000));
+
+        // The encoder's process has ended (a zombie nobody reaped yet counts as ended).
+        auto encoderEnded = [&work](const QString &name) {
+            const QByteArray pid
+                    = zvtest::fileContents(work.filePath(name + QStringLiteral(".ended")))
+                              .trimmed();
+            return !pid.isEmpty() && !isRunning(QString::fromLatin1(pid));
+        };
+        QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return QFileInfo::exists(work.filePath(gate + QStringLiteral(".waiting")))
+                           && encoderEnded(QStringLiteral("finished-1.mkv"))
+                           && encoderEnded(QStringLiteral("finished-2.mkv"))
+                           && QFileInfo(work.filePath(QStringLiteral("encoding.mkv"))).size() > 0
+                           && QFileInfo::exists(
+                                   work.filePath(QStringLiteral("source opens.waiting")));
+                },
+                60000));
+
+        QCOMPARE(::kill(pid_t(app.processId()), SIGTERM), 0);
+        QVERIFY(app.waitForFinished(60000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+
+        for (const QString &name : {"finished-1.mkv", "finished-2.mkv"}) {
+            const QJsonObject probed = zvtest::probe(work.filePath(name));
+            QVERIFY2(!zvtest::streamsOfType(probed, QStringLiteral("video")).isEmpty(),
+                     qPrintable(name));
+        }
+        QCOMPARE(zvtest::fileContents(work.filePath(QStringLiteral("outcome.txt"))),
+                 QByteArray("finish\nfinish\n"));
+        QVERIFY(!QFileInfo::exists(work.filePath(QStringLiteral("encoding.mkv"))));
+        QCOMPARE(zvtest::fileContents(work.filePath(QStringLiteral("theirs.mkv"))),
+                 QByteArray("not ours"));
+    }
+
     void childrenDieWhenTheApplicationIsKilled()
     {
         QVERIFY(m_work.isValid());
@@ -323,6 +481,10 @@ int main(int argc, char **argv)
     installStringTables(app);
     if (qEnvironmentVariableIsSet(kChildMode))
         return runApplication(qEnvironmentVariable(kChildWork));
+    if (qEnvironmentVariableIsSet(kChildReadBack))
+        return runReadBackQuit(qEnvironmentVariable(kChildWork),
+                               qEnvironmentVariable(kChildReadBack),
+                               qEnvironmentVariable(kChildGate));
     if (qEnvironmentVariableIsSet(kChildQuestion))
         return runQuestion(qEnvironmentVariable(kChildWork), qEnvironmentVariable(kChildQuestion));
     tst_TerminationSignals tc;

@@ -83,18 +83,38 @@ QStringList testPatternInputs(double seconds, bool realTime, bool withTone)
 
 QString writeSpoilingFFmpeg(const QString &folder, const QString &spoil)
 {
-    const QString path = folder + QStringLiteral("/ffmpeg-spoiling");
-    const QByteArray script = "#!/bin/bash\n"
-                              "out=\"${@: -1}\"\n"
-                              "ffmpeg \"$@\" || exit $?\n"
-                              "[ -f \"$out\" ] || exit 0\n"
-                              + spoil.toUtf8() + "\nexit 0\n";
+    return writeStandIn(folder,
+                        QStringLiteral("ffmpeg-spoiling"),
+                        "out=\"${@: -1}\"\n"
+                        "ffmpeg \"$@\" || exit $?\n"
+                        "[ -f \"$out\" ] || exit 0\n"
+                                + spoil.toUtf8() + "\nexit 0\n");
+}
+
+QString writeStandIn(const QString &folder, const QString &name, const QByteArray &body)
+{
+    const QString path = folder + QLatin1Char('/') + name;
+    const QByteArray script = "#!/bin/bash\n" + body;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size())
         return {};
     file.close();
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return path;
+}
+
+QByteArray shellWord(const QString &text)
+{
+    QByteArray word = QFile::encodeName(text);
+    word.replace('\'', "'\\''");
+    return '\'' + word + '\'';
+}
+
+QByteArray waitForFile(const QString &gate)
+{
+    const QByteArray word = shellWord(gate);
+    return "if [ ! -e " + word + " ]; then\n  : > " + shellWord(gate + QStringLiteral(".waiting"))
+           + "\n  while [ ! -e " + word + " ]; do sleep 0.02; done\nfi\n";
 }
 
 QJsonObject probe(const QString &path)

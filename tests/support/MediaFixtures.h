@@ -22,7 +22,9 @@ ToolResult runTool(const QString &program, const QStringList &arguments, int tim
 
 // A clip with test-pattern video and a sine tone; extraArgs go before the output path
 // (codecs, tags, rates). Returns the path, or an empty string when ffmpeg failed.
-QString makeVideo(const QString &path, double seconds = 1.0, QSize size = {160, 120},
+QString makeVideo(const QString &path,
+                  double seconds = 1.0,
+                  QSize size = {160, 120},
                   const QStringList &extraArgs = {});
 // Three clips that a merge has to bring into step, under names that need quoting: "Bob's [one].mp4"
 // (1 s), "two's [vertical].mov" (the same picture marked as turned by 90 degrees) and
@@ -39,6 +41,15 @@ QStringList testPatternInputs(double seconds, bool realTime = false, bool withTo
 // (the last argument, "$out"), runs the shell line spoil and exits with 0 as ffmpeg does after it
 // failed to finish a file on a full disk. Empty when it cannot be written.
 QString writeSpoilingFFmpeg(const QString &folder, const QString &spoil);
+
+// A stand-in for a program in the folder: a bash script running body, with the arguments in "$@".
+// Its path, empty when it cannot be written.
+QString writeStandIn(const QString &folder, const QString &name, const QByteArray &body);
+// Text as one word of a shell line.
+QByteArray shellWord(const QString &text);
+// Shell lines that wait until the file gate exists, first making gate + ".waiting" when they have
+// to wait.
+QByteArray waitForFile(const QString &gate);
 
 // The whole contents of a file; empty when it cannot be read.
 QByteArray fileContents(const QString &path);

@@ -328,16 +328,23 @@ private slots:
     void aReadBackWithoutAnAnswerKeepsTheOutput_data()
     {
         QTest::addColumn<QByteArray>("ffprobe"); // the stand-in's body; empty: no ffprobe at all
+        QTest::addColumn<QByteArray>("readThrough"); // how ffmpeg reads the file through
         QTest::addColumn<bool>("kept");
-        QTest::newRow("ffprobe missing") << QByteArray() << true;
-        QTest::newRow("ffprobe killed") << QByteArray("kill -KILL $$\n") << true;
-        QTest::newRow("ffprobe refuses the file") << QByteArray("exit 1\n") << false;
+        const QByteArray real = "exec ffmpeg \"$@\"\n";
+        QTest::newRow("ffprobe missing") << QByteArray() << real << true;
+        QTest::newRow("ffprobe killed") << QByteArray("kill -KILL $$\n") << real << true;
+        QTest::newRow("ffprobe refuses the file") << QByteArray("exit 1\n") << real << false;
+        QTest::newRow("read-through killed")
+                << zvtest::probeStatingWrongLengths() << QByteArray("kill -KILL $$\n") << true;
+        QTest::newRow("read-through measures the length")
+                << zvtest::probeStatingWrongLengths() << real << true;
     }
 
     void aReadBackWithoutAnAnswerKeepsTheOutput()
     {
-        // Only the read-back uses ffprobe here; the encoder is the real ffmpeg.
+        // Only the read-back uses ffprobe and reads the file through here.
         QFETCH(QByteArray, ffprobe);
+        QFETCH(QByteArray, readThrough);
         QFETCH(bool, kept);
         const QString program
                 = ffprobe.isEmpty()
@@ -345,6 +352,12 @@ private slots:
                           : zvtest::writeStandIn(m_dir.path(), QStringLiteral("ffprobe"), ffprobe);
         QVERIFY(!program.isEmpty());
         m_runner->setFFprobePath(program);
+        const QString ffmpeg = zvtest::writeStandIn(m_dir.path(),
+                                                    QStringLiteral("ffmpeg-reading-through"),
+                                                    "[ \"${@: -1}\" = - ] || exec ffmpeg \"$@\"\n"
+                                                            + readThrough);
+        QVERIFY(!ffmpeg.isEmpty());
+        m_runner->setFFmpegPath(ffmpeg);
         const QString out = m_dir.filePath(QStringLiteral("%1.mkv").arg(QTest::currentDataTag()));
         SessionRecorder delegate;
         const qint64 id = m_engine->startSession(zvtest::testPatternInputs(1, false, true) << out,

@@ -122,13 +122,11 @@ int runReadBackQuit(const QString &work, const QString &stage, const QString &ga
 
     const QByteArray holdReadBack = zvtest::waitForFile(work + QLatin1Char('/') + gate);
     const bool atProbe = stage == QLatin1String("probe");
-    // The probe states a length far from what was written, so the file is read through.
-    runner->setFFprobePath(zvtest::writeStandIn(
-            work,
-            QStringLiteral("ffprobe"),
-            atProbe ? holdReadBack + "exec ffprobe \"$@\"\n"
-                    : QByteArray("ffprobe \"$@\" | sed 's/\"duration\": \"[0-9.]*\"/\"duration\": "
-                                 "\"99.0\"/'\n")));
+    // Past the probe, the file is read through.
+    runner->setFFprobePath(zvtest::writeStandIn(work,
+                                                QStringLiteral("ffprobe"),
+                                                atProbe ? holdReadBack + "exec ffprobe \"$@\"\n"
+                                                        : zvtest::probeStatingWrongLengths()));
     runner->setFFmpegPath(zvtest::writeStandIn(
             work,
             QStringLiteral("ffmpeg"),

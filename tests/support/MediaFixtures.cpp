@@ -117,6 +117,11 @@ QByteArray waitForFile(const QString &gate)
            + "\n  while [ ! -e " + word + " ]; do sleep 0.02; done\nfi\n";
 }
 
+QByteArray probeStatingWrongLengths()
+{
+    return "ffprobe \"$@\" | sed 's/\"duration\": \"[0-9.]*\"/\"duration\": \"99.0\"/'\n";
+}
+
 QJsonObject probe(const QString &path)
 {
     const ToolResult result = runTool(QStringLiteral("ffprobe"),

@@ -51,6 +51,10 @@ QByteArray shellWord(const QString &text);
 // to wait.
 QByteArray waitForFile(const QString &gate);
 
+// Stand-in lines for ffprobe that run the real one and state every length as 99 s: a read-back
+// then has to read the file through to learn its length.
+QByteArray probeStatingWrongLengths();
+
 // The whole contents of a file; empty when it cannot be read.
 QByteArray fileContents(const QString &path);
 

@@ -194,13 +194,7 @@ private slots:
             const QString out = m_dir.filePath(QStringLiteral("theirs %1.mkv").arg(cancel));
             QVERIFY(writeFile(out, "not ours"));
             SessionRecorder delegate;
-            const qint64 id
-                    = m_engine->startSession(zvtest::testPatternInputs(1, false, true) << out,
-                                             false,
-                                             &delegate,
-                                             false,
-                                             1,
-                                             expected(out));
+            const qint64 id = startClip(out, delegate);
             if (cancel)
                 m_runner->cancel(id);
             QVERIFY(m_runner->waitUntilIdle(30000));
@@ -231,12 +225,7 @@ private slots:
         m_runner->setFFmpegPath(program);
         const QString out = m_dir.filePath(QStringLiteral("taken %1.mkv").arg(cancel));
         SessionRecorder delegate;
-        const qint64 id = m_engine->startSession(zvtest::testPatternInputs(1, false, true) << out,
-                                                 false,
-                                                 &delegate,
-                                                 false,
-                                                 1,
-                                                 expected(out));
+        const qint64 id = startClip(out, delegate);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(gate + QStringLiteral(".waiting")), 30000);
         QVERIFY(writeFile(out, "not ours"));
         if (cancel) {
@@ -360,12 +349,7 @@ private slots:
         m_runner->setFFmpegPath(ffmpeg);
         const QString out = m_dir.filePath(QStringLiteral("%1.mkv").arg(QTest::currentDataTag()));
         SessionRecorder delegate;
-        const qint64 id = m_engine->startSession(zvtest::testPatternInputs(1, false, true) << out,
-                                                 false,
-                                                 &delegate,
-                                                 false,
-                                                 1,
-                                                 expected(out));
+        const qint64 id = startClip(out, delegate);
         QVERIFY(m_runner->waitUntilIdle(60000));
         QCOMPARE(delegate.events().last(),
                  QStringLiteral("%1 %2").arg(kept ? "finish" : "fail").arg(id));
@@ -457,6 +441,17 @@ private:
     static ZVExpectedOutput expected(const QString &path, bool video = true)
     {
         return ZVExpectedOutput{path, video, true};
+    }
+
+    // A second of picture and sound written to out.
+    qint64 startClip(const QString &out, SessionRecorder &delegate)
+    {
+        return m_engine->startSession(zvtest::testPatternInputs(1, false, true) << out,
+                                      false,
+                                      &delegate,
+                                      false,
+                                      1,
+                                      expected(out));
     }
 
     QTemporaryDir m_dir;

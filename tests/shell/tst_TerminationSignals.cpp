@@ -58,6 +58,31 @@ bool isEmptyFolder(const QString &path)
                               | QDir::System);
 }
 
+// Converts a test pattern to output, as a running task of the engine.
+void startConversion(ZVConverterManager &manager,
+                     const QString &output,
+                     double seconds,
+                     bool realTime,
+                     bool withTone,
+                     ZVConverterManagerDelegate *delegate = nullptr)
+{
+    ZVTask task;
+    task.id = QUuid::createUuid().toString();
+    task.type = ZVTaskType::ConvertVideo;
+    task.status = ZVTaskStatus::Running;
+    task.targetUrl = QUrl::fromLocalFile(output);
+    task.ffmpegSessionId = manager.startSession(
+            zvtest::testPatternInputs(seconds, realTime, withTone)
+                    << QStringLiteral("-c:v") << QStringLiteral("mpeg4")
+                    << QStringLiteral("-flush_packets") << QStringLiteral("1") << output,
+            false,
+            delegate,
+            false,
+            float(seconds),
+            ZVExpectedOutput{output, true, withTone});
+    manager.convertVideoTasks.append(task);
+}
+
 void touch(const QString &path)
 {
     QFile file(path);
@@ -71,22 +96,7 @@ int runApplication(const QString &work)
     AppDelegate delegate(manager);
     FFmpegRunner &runner = manager.ffmpegRunner();
 
-    const QString output = work + QStringLiteral("/converting.ts");
-    ZVTask task;
-    task.id = QUuid::createUuid().toString();
-    task.type = ZVTaskType::ConvertVideo;
-    task.status = ZVTaskStatus::Running;
-    task.targetUrl = QUrl::fromLocalFile(output);
-    task.ffmpegSessionId = manager.startSession(
-            zvtest::testPatternInputs(120, true)
-                    << QStringLiteral("-c:v") << QStringLiteral("mpeg4")
-                    << QStringLiteral("-flush_packets") << QStringLiteral("1") << output,
-            false,
-            nullptr,
-            false,
-            120,
-            ZVExpectedOutput{output, true, false});
-    manager.convertVideoTasks = {task};
+    startConversion(manager, work + QStringLiteral("/converting.ts"), 120, true, false);
 
     // ffprobe waits for a writer that never comes.
     const QString pipe = work + QStringLiteral("/pipe.mp4");
@@ -146,28 +156,9 @@ int runReadBackQuit(const QString &work, const QString &stage, const QString &ga
                       "exec ffmpeg \"$@\"\n"));
 
     zvtest::SessionRecorder recorder;
-    auto start = [&](const QString &name, const QStringList &inputs, float seconds) {
-        const QString output = work + QLatin1Char('/') + name;
-        ZVTask task;
-        task.id = QUuid::createUuid().toString();
-        task.type = ZVTaskType::ConvertVideo;
-        task.status = ZVTaskStatus::Running;
-        task.targetUrl = QUrl::fromLocalFile(output);
-        task.ffmpegSessionId = manager.startSession(
-                QStringList(inputs)
-                        << QStringLiteral("-c:v") << QStringLiteral("mpeg4")
-                        << QStringLiteral("-flush_packets") << QStringLiteral("1") << output,
-                false,
-                &recorder,
-                false,
-                seconds,
-                ZVExpectedOutput{output, true, true});
-        manager.convertVideoTasks.append(task);
-    };
-    start(QStringLiteral("finished-1.mkv"), zvtest::testPatternInputs(1, false, true), 1);
-    start(QStringLiteral("finished-2.mkv"), zvtest::testPatternInputs(1, false, true), 1);
-    start(QStringLiteral("encoding.mkv"), zvtest::testPatternInputs(60, true, true), 60);
-    start(QStringLiteral("theirs.mkv"), zvtest::testPatternInputs(1, false, true), 1);
+    for (const QString name : {"finished-1.mkv", "finished-2.mkv", "theirs.mkv"})
+        startConversion(manager, work + QLatin1Char('/') + name, 1, false, true, &recorder);
+    startConversion(manager, work + QStringLiteral("/encoding.mkv"), 60, true, true, &recorder);
     // Another program takes the name while the source is still opening.
     QFile theirs(work + QStringLiteral("/theirs.mkv"));
     theirs.open(QIODevice::WriteOnly);
@@ -266,19 +257,27 @@ class tst_TerminationSignals : public QObject
                + AppTempFolder::processFolderName(process.processId());
     }
 
+    // Runs this binary again as the application, with these variables set.
+    static bool startApplication(QProcess &app,
+                                 const QList<std::pair<const char *, QString>> &variables)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const auto &[name, value] : variables)
+            env.insert(QString::fromLatin1(name), value);
+        app.setProcessEnvironment(env);
+        app.setProcessChannelMode(QProcess::ForwardedChannels);
+        app.start(QCoreApplication::applicationFilePath(), {});
+        return app.waitForStarted(30000);
+    }
+
     // Starts the application and waits until its conversion writes and its probe waits.
     Running start() { return start(m_work.path()); }
     Running start(const QString &work)
     {
         Running running;
         running.process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kChildMode), QStringLiteral("1"));
-        env.insert(QString::fromLatin1(kChildWork), work);
-        running.process->setProcessEnvironment(env);
-        running.process->setProcessChannelMode(QProcess::ForwardedChannels);
-        running.process->start(QCoreApplication::applicationFilePath(), {});
-        if (!running.process->waitForStarted(30000))
+        if (!startApplication(*running.process,
+                              {{kChildMode, QStringLiteral("1")}, {kChildWork, work}}))
             return running;
         const qint64 pid = running.process->processId();
         QTest::qWaitFor(
@@ -371,13 +370,7 @@ private slots:
         QTemporaryDir work;
         QVERIFY(work.isValid());
         QProcess app;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kChildQuestion), question);
-        env.insert(QString::fromLatin1(kChildWork), work.path());
-        app.setProcessEnvironment(env);
-        app.setProcessChannelMode(QProcess::ForwardedChannels);
-        app.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(app.waitForStarted(30000));
+        QVERIFY(startApplication(app, {{kChildQuestion, question}, {kChildWork, work.path()}}));
         QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(work.filePath("shown")); }, 60000));
 
         QCOMPARE(::kill(pid_t(app.processId()), SIGTERM), 0);
@@ -411,14 +404,8 @@ private slots:
         QTemporaryDir work;
         QVERIFY(work.isValid());
         QProcess app;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kChildReadBack), stage);
-        env.insert(QString::fromLatin1(kChildGate), gate);
-        env.insert(QString::fromLatin1(kChildWork), work.path());
-        app.setProcessEnvironment(env);
-        app.setProcessChannelMode(QProcess::ForwardedChannels);
-        app.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(app.waitForStarted(30000));
+        QVERIFY(startApplication(
+                app, {{kChildReadBack, stage}, {kChildGate, gate}, {kChildWork, work.path()}}));
 
         // The encoder's process has ended (a zombie nobody reaped yet counts as ended).
         auto encoderEnded = [&work](const QString &name) {

@@ -231,7 +231,8 @@ QStringList ZVStreamArguments::videoArguments(const std::optional<QString> &enco
                                               bool scaleAndPad)
 {
     QStringList args;
-    const QString runs = encoderThatRuns.value_or(videoEncoder.value_or(QString()));
+    // A named encoder is the one that runs.
+    const QString runs = videoEncoder ? *videoEncoder : encoderThatRuns.value_or(QString());
 
     if (!streamOptionsOnly) {
         // A trailing "?" makes the one stream optional; "0:v?:N" would select every video stream.

@@ -14,8 +14,8 @@ class ZVStreamArguments
 public:
     // Stream selection, encoder with its fixed options, frame size (or a scale-and-pad filter),
     // frame rate and bit rate with buffer size. streamOptionsOnly leaves out the selection and the
-    // encoder part. encoderThatRuns (see below) decides what the encoder needs or refuses: the
-    // pixel format, even sides, a maximum rate; videoEncoder is only what the command names.
+    // encoder part. The encoder that runs decides what it needs or refuses (the pixel format,
+    // even sides, a maximum rate): videoEncoder when named, else encoderThatRuns (see below).
     static QStringList videoArguments(const std::optional<QString> &encoderThatRuns,
                                       const std::optional<QString> &videoEncoder,
                                       double frameWidth,

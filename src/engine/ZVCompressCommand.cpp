@@ -5,8 +5,6 @@
 #include "model/ComUtil.h"
 #include "model/ZVSettings.h"
 
-#include <cmath>
-
 namespace {
 
 enum class Family { Other, H264, Hevc };
@@ -23,30 +21,23 @@ Family encoderFamily(const ZVMedia &media)
     return hevc ? Family::Hevc : Family::H264;
 }
 
-// The encoder FFmpeg picks for a container when the command names none, where it matters here.
-QString containerDefaultEncoder(const ZVTargetFormat &format)
+// The video encoder the command names; none for codecs outside both families.
+std::optional<QString> namedEncoder(const ZVMedia &media, const ZVTargetFormat &format)
 {
-    const QString container = format.videoFormat.value_or(QString()).toLower();
-    static const QStringList h264ByDefault{QStringLiteral("mp4"),
-                                           QStringLiteral("mov"),
-                                           QStringLiteral("m4v"),
-                                           QStringLiteral("mkv")};
-    if (h264ByDefault.contains(container))
-        return QStringLiteral("libx264");
-    if (container == QLatin1String("webm"))
-        return QStringLiteral("libvpx-vp9");
-    if (container == QLatin1String("ogv"))
-        return QStringLiteral("libtheora");
-    return {};
+    const Family family = encoderFamily(media);
+    if (family == Family::Other)
+        return std::nullopt;
+    const bool software = format.compressMode == 1;
+    if (family == Family::H264)
+        return software ? QStringLiteral("libx264") : QStringLiteral("h264_videotoolbox");
+    return software ? QStringLiteral("libx265") : QStringLiteral("hevc_videotoolbox");
 }
 
-// Whether the video encoder that will run refuses odd sizes: the chosen H.264/HEVC encoders, or,
-// when none is chosen, the container's own default.
-bool encoderNeedsEvenSize(const ZVMedia &media, const ZVTargetFormat &format)
+// The named encoder, else the container's own.
+QString encoderThatRuns(const ZVMedia &media, const ZVTargetFormat &format)
 {
-    if (encoderFamily(media) != Family::Other)
-        return true;
-    return containerDefaultEncoder(format) == QLatin1String("libx264");
+    return ZVStreamArguments::encoderThatRuns(namedEncoder(media, format), format.videoFormat)
+            .value_or(QString());
 }
 
 QStringList words(const char *text)
@@ -111,7 +102,7 @@ QStringList ZVCompressCommand::encoderOptions(const ZVMedia &media, const ZVTarg
         if (!media.video || !media.video->hasVideoStream)
             return {};
         const std::optional<QString> pixelFormat
-                = ZVStreamArguments::playablePixelFormat(containerDefaultEncoder(format));
+                = ZVStreamArguments::playablePixelFormat(encoderThatRuns(media, format));
         return pixelFormat ? QStringList{QStringLiteral("-pix_fmt"), *pixelFormat} : QStringList{};
     }
     const ZVVideo &video = *media.video;
@@ -150,13 +141,12 @@ QStringList ZVCompressCommand::encoderOptions(const ZVMedia &media, const ZVTarg
 
 QStringList ZVCompressCommand::streamOptions(const ZVMedia &media, const ZVTargetFormat &format)
 {
+    // The size is made even by the stream options for the H.264 and HEVC encoders, which refuse
+    // odd 4:2:0 pictures.
     std::optional<QSizeF> size;
     if (format.videoResolution)
         size = parseResolution(*format.videoResolution);
-    if (size && encoderNeedsEvenSize(media, format)) {
-        size = QSizeF(ZVStreamArguments::evenBelow(int(std::trunc(size->width()))),
-                      ZVStreamArguments::evenBelow(int(std::trunc(size->height()))));
-    }
+    const QString encoder = encoderThatRuns(media, format);
     std::optional<int> frameRate;
     if (format.videoFrameRate)
         frameRate = framesPerSecond(*format.videoFrameRate);
@@ -165,24 +155,23 @@ QStringList ZVCompressCommand::streamOptions(const ZVMedia &media, const ZVTarge
     if (bitRate && *bitRate < kMinimumCompressBitRateBps)
         bitRate = compressBitRateWithinLimits(*bitRate, media.video ? media.video->bitRate : 0);
 
-    QStringList args = ZVStreamArguments::videoArguments(
-            media.video ? std::optional<QString>(media.video->encoder) : std::nullopt,
-            std::nullopt,
-            size ? size->width() : 0,
-            size ? size->height() : 0,
-            !size,
-            frameRate.value_or(0),
-            !frameRate,
-            bitRate.value_or(0),
-            !bitRate,
-            std::nullopt,
-            std::nullopt,
-            std::nullopt,
-            std::nullopt,
-            0,
-            true,
-            false);
-    if (!size && media.video && encoderNeedsEvenSize(media, format))
+    QStringList args = ZVStreamArguments::videoArguments(encoder,
+                                                         std::nullopt,
+                                                         size ? size->width() : 0,
+                                                         size ? size->height() : 0,
+                                                         !size,
+                                                         frameRate.value_or(0),
+                                                         !frameRate,
+                                                         bitRate.value_or(0),
+                                                         !bitRate,
+                                                         std::nullopt,
+                                                         std::nullopt,
+                                                         std::nullopt,
+                                                         std::nullopt,
+                                                         0,
+                                                         true,
+                                                         false);
+    if (!size && media.video && ZVStreamArguments::needsEvenSize(encoder))
         args << QStringLiteral("-vf") << ZVStreamArguments::evenSizeFilter();
     return args;
 }

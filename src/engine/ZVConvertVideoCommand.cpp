@@ -292,7 +292,7 @@ QStringList ZVConvertVideoCommand::videoArguments(const ZVVideoJob &job)
 
     const std::optional<QString> encoder = videoEncoder(format);
     QStringList videoOptions = ZVStreamArguments::videoArguments(
-            video ? std::optional<QString>(video->encoder) : std::nullopt,
+            ZVStreamArguments::encoderThatRuns(encoder, format.videoFormat),
             encoder,
             job.frameSize ? job.frameSize->width() : 0,
             job.frameSize ? job.frameSize->height() : 0,

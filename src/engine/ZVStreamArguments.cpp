@@ -38,21 +38,68 @@ std::optional<QString> acceptedName(const QString &probedName,
 
 } // namespace
 
-bool ZVStreamArguments::needsMaximumRate(const QString &codec)
+bool ZVStreamArguments::needsMaximumRate(const QString &encoder)
 {
+    // The encoders built on FFmpeg's MPEG video rate control.
     static const QSet<QString> family{QStringLiteral("mpeg4"),
                                       QStringLiteral("mpeg2video"),
                                       QStringLiteral("mpeg1video"),
                                       QStringLiteral("flv"),
-                                      QStringLiteral("flv1"),
                                       QStringLiteral("h263"),
                                       QStringLiteral("h263p"),
                                       QStringLiteral("msmpeg4v2"),
                                       QStringLiteral("msmpeg4"),
-                                      QStringLiteral("msmpeg4v3"),
                                       QStringLiteral("wmv1"),
-                                      QStringLiteral("wmv2")};
-    return family.contains(codec.toLower());
+                                      QStringLiteral("wmv2"),
+                                      QStringLiteral("mjpeg")};
+    return family.contains(encoder);
+}
+
+std::optional<QString> ZVStreamArguments::containerVideoEncoder(const QString &container)
+{
+    // As FFmpeg 5.1 built with libx264, libvpx and libtheora chooses them ("Default video codec"
+    // of "ffmpeg -h muxer=<name>", for the muxer the extension selects). A table rather than a
+    // question to FFmpeg: the extension would first have to be matched to a muxer, and the
+    // answer is fixed by the FFmpeg the application ships with.
+    static const QHash<QString, QString> defaults{
+            {QStringLiteral("mp4"), QStringLiteral("libx264")},
+            {QStringLiteral("m4v"), QStringLiteral("libx264")},
+            {QStringLiteral("mov"), QStringLiteral("libx264")},
+            {QStringLiteral("mkv"), QStringLiteral("libx264")},
+            {QStringLiteral("f4v"), QStringLiteral("libx264")},
+            {QStringLiteral("avi"), QStringLiteral("mpeg4")},
+            {QStringLiteral("nut"), QStringLiteral("mpeg4")},
+            {QStringLiteral("flv"), QStringLiteral("flv")},
+            {QStringLiteral("3gp"), QStringLiteral("h263")},
+            {QStringLiteral("3g2"), QStringLiteral("h263")},
+            {QStringLiteral("mpg"), QStringLiteral("mpeg1video")},
+            {QStringLiteral("mpeg"), QStringLiteral("mpeg1video")},
+            {QStringLiteral("vob"), QStringLiteral("mpeg2video")},
+            {QStringLiteral("ts"), QStringLiteral("mpeg2video")},
+            {QStringLiteral("mts"), QStringLiteral("mpeg2video")},
+            {QStringLiteral("m2ts"), QStringLiteral("mpeg2video")},
+            {QStringLiteral("mxf"), QStringLiteral("mpeg2video")},
+            {QStringLiteral("ogv"), QStringLiteral("libtheora")},
+            {QStringLiteral("ogg"), QStringLiteral("libtheora")},
+            {QStringLiteral("webm"), QStringLiteral("libvpx-vp9")},
+            {QStringLiteral("wmv"), QStringLiteral("msmpeg4")},
+            {QStringLiteral("asf"), QStringLiteral("msmpeg4")},
+            {QStringLiteral("mjpeg"), QStringLiteral("mjpeg")},
+            {QStringLiteral("mjpg"), QStringLiteral("mjpeg")},
+            {QStringLiteral("dv"), QStringLiteral("dvvideo")},
+    };
+    if (const auto it = defaults.constFind(container.toLower()); it != defaults.constEnd())
+        return *it;
+    return std::nullopt;
+}
+
+std::optional<QString>
+ZVStreamArguments::encoderThatRuns(const std::optional<QString> &namedEncoder,
+                                   const std::optional<QString> &container)
+{
+    if (namedEncoder && !namedEncoder->isEmpty())
+        return namedEncoder;
+    return containerVideoEncoder(container.value_or(QString()));
 }
 
 int ZVStreamArguments::evenBelow(int value)
@@ -166,7 +213,7 @@ QString ZVStreamArguments::scaleAndPadFilter(int width, int height)
            + QStringLiteral(":-1:-1:color=black");
 }
 
-QStringList ZVStreamArguments::videoArguments(const std::optional<QString> &sourceCodecName,
+QStringList ZVStreamArguments::videoArguments(const std::optional<QString> &encoderThatRuns,
                                               const std::optional<QString> &videoEncoder,
                                               double frameWidth,
                                               double frameHeight,
@@ -184,6 +231,8 @@ QStringList ZVStreamArguments::videoArguments(const std::optional<QString> &sour
                                               bool scaleAndPad)
 {
     QStringList args;
+    // A named encoder is the one that runs.
+    const QString runs = videoEncoder ? *videoEncoder : encoderThatRuns.value_or(QString());
 
     if (!streamOptionsOnly) {
         // A trailing "?" makes the one stream optional; "0:v?:N" would select every video stream.
@@ -204,7 +253,7 @@ QStringList ZVStreamArguments::videoArguments(const std::optional<QString> &sour
                 args << splitOptions("-tag:v hvc1");
             else
                 colourOptions = false;
-            if (const std::optional<QString> pixelFormat = playablePixelFormat(encoder))
+            if (const std::optional<QString> pixelFormat = playablePixelFormat(runs))
                 args << QStringLiteral("-pix_fmt") << *pixelFormat;
 
             if (colourOptions) {
@@ -219,15 +268,19 @@ QStringList ZVStreamArguments::videoArguments(const std::optional<QString> &sour
                     = colorTransfer ? colorTransferOption(*colorTransfer) : std::nullopt)
                     args << QStringLiteral("-color_trc") << *transfer;
             }
+        } else if (const std::optional<QString> pixelFormat = playablePixelFormat(runs)) {
+            // The container's own encoder would follow a deep or 4:2:2 source into a profile
+            // that few players decode.
+            args << QStringLiteral("-pix_fmt") << *pixelFormat;
         }
     }
 
-    if (frameSizeAbsent && !streamOptionsOnly && videoEncoder && needsEvenSize(*videoEncoder)) {
+    if (frameSizeAbsent && !streamOptionsOnly && needsEvenSize(runs)) {
         args << QStringLiteral("-vf") << evenSizeFilter();
     } else if (!frameSizeAbsent) {
         int width = cutToInt(frameWidth);
         int height = cutToInt(frameHeight);
-        if (videoEncoder && needsEvenSize(*videoEncoder)) {
+        if (needsEvenSize(runs)) {
             width = evenBelow(width);
             height = evenBelow(height);
         }
@@ -244,14 +297,10 @@ QStringList ZVStreamArguments::videoArguments(const std::optional<QString> &sour
     if (!bitRateAbsent) {
         const qint64 k = bitRateBps / 1000;
         const QString encoder = videoEncoder.value_or(QString());
-        const QString sourceCodec = sourceCodecName.value_or(QString()).toLower();
-        const bool wmvSource = streamOptionsOnly && sourceCodec.contains(QLatin1String("wmv"));
-        // The MPEG-family encoders refuse a buffer size without a maximum rate; in options-only
-        // mode the container picks the encoder, which for these sources is of that family too.
-        const bool needsMaxRate
-                = needsMaximumRate(encoder) || (streamOptionsOnly && needsMaximumRate(sourceCodec));
         args << QStringLiteral("-b:v") << kilobits(k) << QStringLiteral("-bufsize");
-        if (encoder == QLatin1String("wmv2") || wmvSource || needsMaxRate)
+        // Whatever the command names or leaves to the container, an encoder of the MPEG family
+        // refuses a buffer size without a maximum rate.
+        if (needsMaximumRate(runs))
             args << kilobits(k) << QStringLiteral("-maxrate") << kilobits(2 * k);
         else if (encoder == QLatin1String("libx264") || encoder == QLatin1String("libx265"))
             args << kilobits(4 * k);

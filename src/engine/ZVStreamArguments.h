@@ -14,8 +14,9 @@ class ZVStreamArguments
 public:
     // Stream selection, encoder with its fixed options, frame size (or a scale-and-pad filter),
     // frame rate and bit rate with buffer size. streamOptionsOnly leaves out the selection and the
-    // encoder part; the source codec name is read only in that mode.
-    static QStringList videoArguments(const std::optional<QString> &sourceCodecName,
+    // encoder part. The encoder that runs decides what it needs or refuses (the pixel format,
+    // even sides, a maximum rate): videoEncoder when named, else encoderThatRuns (see below).
+    static QStringList videoArguments(const std::optional<QString> &encoderThatRuns,
                                       const std::optional<QString> &videoEncoder,
                                       double frameWidth,
                                       double frameHeight,
@@ -62,6 +63,13 @@ public:
     static QString evenSizeFilter();
     // The even number at or below value, at least 2; 0 and below stay as they are.
     static int evenBelow(int value);
-    // Encoders (or probed codec names) whose rate control needs -maxrate beside -bufsize.
-    static bool needsMaximumRate(const QString &codec);
+    // Encoders whose rate control refuses -bufsize without -maxrate.
+    static bool needsMaximumRate(const QString &encoder);
+
+    // The video encoder FFmpeg runs for an output: the one the command names, else the default of
+    // the container (by its extension); none when neither is known.
+    static std::optional<QString> encoderThatRuns(const std::optional<QString> &namedEncoder,
+                                                  const std::optional<QString> &container);
+    // The video encoder FFmpeg 5.1 picks for a container (by its extension) when none is named.
+    static std::optional<QString> containerVideoEncoder(const QString &container);
 };

@@ -123,7 +123,8 @@ QStringList videoOptions(const ZVTargetFormat &preset, const QString &encoder)
     // A conversion always carries a bit rate (the preset's, or one derived from the source).
     const qint64 bitRate = preset.videoBitRate.value_or(0) > 0 ? *preset.videoBitRate : 1000000;
     return ZVStreamArguments::videoArguments(
-            QStringLiteral("h264"), encoder, size ? size->width() : 0, size ? size->height() : 0,
+            ZVStreamArguments::encoderThatRuns(encoder, preset.videoFormat), encoder,
+            size ? size->width() : 0, size ? size->height() : 0,
             !size, preset.videoFrameRate ? framesPerSecond(*preset.videoFrameRate) : 0,
             !preset.videoFrameRate, bitRate, false, std::nullopt, std::nullopt, std::nullopt, true,
             0, false, false);

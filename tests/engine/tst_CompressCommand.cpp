@@ -256,6 +256,26 @@ private slots:
                 << "/in/a.avi"
                 << ""
                 << "-r 24 -b:v 2500.0k -bufsize 2500.0k -maxrate 5000.0k";
+        // Whatever the source's codec, the encoder that runs decides: AVI's mpeg4, FLV's flv,
+        // Matroska's libx264.
+        const QString maxRate = "-r 24 -b:v 2500.0k -bufsize 2500.0k -maxrate 5000.0k";
+        QTest::newRow("Motion-JPEG AVI") << "mjpeg"
+                                         << "/in/a.avi"
+                                         << "" << maxRate;
+        QTest::newRow("HuffYUV AVI") << "huffyuv"
+                                     << "/in/a.avi"
+                                     << "" << maxRate;
+        QTest::newRow("DV AVI") << "dvvideo"
+                                << "/in/a.avi"
+                                << "" << maxRate;
+        QTest::newRow("Sorenson FLV") << "flv1"
+                                      << "/in/a.flv"
+                                      << "" << maxRate;
+        QTest::newRow("Motion-JPEG Matroska")
+                << "mjpeg"
+                << "/in/a.mkv"
+                << ""
+                << "-r 24 -b:v 2500.0k -bufsize 2500.0k -vf crop=trunc(iw/2)*2:trunc(ih/2)*2";
     }
 
     void streamOptionsAndMap()

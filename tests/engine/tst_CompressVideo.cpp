@@ -270,6 +270,56 @@ private slots:
         QCOMPARE(video.value("profile").toString(), profile);
     }
 
+    // Camera and archive sources, compressed into their own container with the format a new
+    // task proposes, where the container's own encoder runs as often as a named one.
+    void everyKindOfSourceCompresses_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("encode");
+        QTest::addColumn<QSize>("size");
+        const QSize small(160, 120);
+        const QStringList pcm{"-c:a", "pcm_s16le"};
+        QTest::newRow("Motion-JPEG AVI")
+                << "camera.avi" << QStringList{"-c:v", "mjpeg", "-pix_fmt", "yuvj422p"} + pcm
+                << small;
+        QTest::newRow("HuffYUV AVI")
+                << "huffyuv.avi" << QStringList{"-c:v", "huffyuv"} + pcm << small;
+        QTest::newRow("DV AVI")
+                << "dv.avi"
+                << QStringList{"-c:v", "dvvideo", "-pix_fmt", "yuv420p", "-ar", "48000"} + pcm
+                << QSize(720, 576);
+        // At a camera's generous rate, which the proposed one stays below.
+        QTest::newRow("H.264 FLV")
+                << "h264.flv" << QStringList{"-c:v", "libx264", "-b:v", "1M", "-c:a", "aac"}
+                << small;
+        QTest::newRow("Motion-JPEG Matroska")
+                << "camera.mkv" << QStringList{"-c:v", "mjpeg", "-pix_fmt", "yuvj422p"} + pcm
+                << small;
+    }
+    void everyKindOfSourceCompresses()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, encode);
+        QFETCH(QSize, size);
+
+        const QString source = zvtest::makeVideo(m_dir.filePath("any " + name), 1, size, encode);
+        QVERIFY(!source.isEmpty());
+        CompressRun compress(source);
+        const std::optional<QString> output
+                = compress.run(m_dir.filePath("out any " + name), compress.task().format);
+        QVERIFY(output);
+        QCOMPARE(QFileInfo(*output).suffix(), QFileInfo(source).suffix());
+        QVERIFY2(QFileInfo(*output).size() < QFileInfo(source).size(),
+                 qPrintable(QString::number(QFileInfo(*output).size())));
+        // Playable: it decodes to the end without a complaint, picture and sound.
+        const zvtest::ToolResult decoded = zvtest::runTool(
+                "ffmpeg", {"-nostdin", "-v", "error", "-i", *output, "-f", "null", "-"});
+        QVERIFY2(decoded.ok() && decoded.standardError.isEmpty(),
+                 decoded.standardError.constData());
+        QVERIFY(qAbs(zvtest::probeStreamSeconds(*output, "v") - 1) < 0.2);
+        QVERIFY(qAbs(zvtest::probeStreamSeconds(*output, "a") - 1) < 0.2);
+    }
+
     // A picture so small that its proposed rate rounds to nothing still gets a rate the encoder
     // can use, never one above the source's own.
     void tinyPictureGetsAUsableRate()

@@ -66,19 +66,84 @@ private slots:
         media.video->hasVideoStream = true;
         QCOMPARE(ZVConvertVideoCommand::videoArguments(job(media, format, "/out/a.mp4")),
                  words("-i /in/a.mkv -movflags use_metadata_tags -map 0:v:0 -c:v libx264 "
-                       "-pix_fmt yuv420p -s 1280*720 -r 30 -b:v 3072.0k -bufsize 12288.0k -map 0:a? -c:a aac "
+                       "-pix_fmt yuv420p -s 1280*720 -r 30 -b:v 3072.0k -bufsize 12288.0k -map "
+                       "0:a? -c:a aac "
                        "-max_muxing_queue_size 9999 /out/a.mp4"));
 
         // A bit rate of 0 is no bit rate: the automatic one is used.
         format.videoBitRate = 0;
         QCOMPARE(ZVConvertVideoCommand::videoArguments(job(media, format, "/out/a.mp4")),
                  words("-i /in/a.mkv -movflags use_metadata_tags -map 0:v:0 -c:v libx264 "
-                       "-pix_fmt yuv420p -s 1280*720 -r 30 -b:v 3072.0k -bufsize 12288.0k -map 0:a? -c:a aac "
+                       "-pix_fmt yuv420p -s 1280*720 -r 30 -b:v 3072.0k -bufsize 12288.0k -map "
+                       "0:a? -c:a aac "
                        "-max_muxing_queue_size 9999 /out/a.mp4"));
         format.videoBitRate = 2000000;
         QVERIFY(ZVConvertVideoCommand::videoArguments(job(media, format, "/out/a.mp4"))
                         .join(' ')
                         .contains("-b:v 2000.0k -bufsize 8000.0k"));
+    }
+
+    // The rate options are those the encoder that runs takes: the one named, else the
+    // container's own; the source's codec plays no part.
+    void rateOptionsFollowTheEncoderThatRuns_data()
+    {
+        QTest::addColumn<QString>("container");
+        QTest::addColumn<std::optional<QString>>("named");
+        QTest::addColumn<QString>("sourceCodec");
+        QTest::addColumn<QString>("encoderPart");
+        QTest::addColumn<QString>("rate");
+
+        const std::optional<QString> none;
+        const QString maxRate = "-b:v 1000.0k -bufsize 1000.0k -maxrate 2000.0k";
+        QTest::newRow("AVI's mpeg4") << "avi" << none << "mjpeg"
+                                     << "-pix_fmt yuv420p" << maxRate;
+        QTest::newRow("WMV's msmpeg4") << "wmv" << none << "h264"
+                                       << "" << maxRate;
+        QTest::newRow("MP4's libx264") << "mp4" << none << "wmv3"
+                                       << "-pix_fmt yuv420p"
+                                       << "-b:v 1000.0k -bufsize 1000.0k";
+        QTest::newRow("mpeg4 named in Matroska")
+                << "mkv" << std::optional<QString>("mpeg4") << "h264"
+                << "-c:v mpeg4 -pix_fmt yuv420p" << maxRate;
+        QTest::newRow("libx264 named in AVI")
+                << "avi" << std::optional<QString>("libx264") << "mjpeg"
+                << "-c:v libx264 -pix_fmt yuv420p"
+                << "-b:v 1000.0k -bufsize 4000.0k";
+    }
+    void rateOptionsFollowTheEncoderThatRuns()
+    {
+        QFETCH(QString, container);
+        QFETCH(std::optional<QString>, named);
+        QFETCH(QString, sourceCodec);
+        QFETCH(QString, encoderPart);
+        QFETCH(QString, rate);
+
+        ZVMedia media = videoSource("/in/a.mov");
+        media.video->encoder = sourceCodec;
+        media.video->hasVideoStream = true;
+        ZVTargetFormat format = mp4Format();
+        format.videoFormat = container;
+        format.videoRealEncoder = named;
+        format.videoSelectedRealEncoder = named;
+        format.videoBitRate = 1000000;
+
+        // A conversion, its preview and a merge part.
+        ZVVideoJob conversion = job(media, format, "/out/a." + container);
+        ZVVideoJob preview = conversion;
+        preview.previewSeconds = 30;
+        ZVVideoJob part = conversion;
+        part.frameSize = QSizeF(640, 360);
+        part.mergePart = true;
+        for (const ZVVideoJob &each : {conversion, preview, part}) {
+            const QStringList args = ZVConvertVideoCommand::videoArguments(each);
+            const qsizetype map = args.indexOf("-map");
+            QCOMPARE(args.mid(map, 2 + words(encoderPart).size()),
+                     words("-map 0:v:0 " + encoderPart));
+            const qsizetype at = args.indexOf("-b:v");
+            QCOMPARE(args.mid(at, words(rate).size()), words(rate));
+            QVERIFY(args.size() > at + words(rate).size()
+                    && args.at(at + words(rate).size()) != "-maxrate");
+        }
     }
 
     void previewIsCutAfterTheContainerFlags()

@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 // The inputs of videoArguments with everything absent; each case sets what it needs.
 struct VideoInput
 {
-    std::optional<QString> sourceCodec;
+    std::optional<QString> runs;
     std::optional<QString> encoder;
     double width = 0;
     double height = 0;
@@ -61,7 +62,7 @@ struct VideoInput
 
     QStringList build() const
     {
-        return ZVStreamArguments::videoArguments(sourceCodec,
+        return ZVStreamArguments::videoArguments(runs,
                                                  encoder,
                                                  width,
                                                  height,
@@ -120,18 +121,25 @@ private slots:
                                  "-bufsize 3000.0k";
         }
         {
+            // Nothing named: the encoder the container runs decides, not the source's codec.
             VideoInput in = VideoInput().size(640, 480).bps(1000000);
             in.optionsOnly = true;
-            in.sourceCodec = "WMV3";
-            QTest::newRow("options only, wmv source")
+            in.runs = "msmpeg4";
+            QTest::newRow("options only, container's msmpeg4")
                     << in << "-s 640*480 -b:v 1000.0k -bufsize 1000.0k -maxrate 2000.0k";
-            in.sourceCodec = "h264";
-            QTest::newRow("options only, other source")
+            in.runs = "libvpx-vp9";
+            QTest::newRow("options only, container's VP9")
                     << in << "-s 640*480 -b:v 1000.0k -bufsize 1000.0k";
-            in.sourceCodec = "WMV3";
+            in.runs = "mpeg4";
             in.optionsOnly = false;
-            QTest::newRow("wmv source matters only in options-only mode")
-                    << in << "-map 0:v:0? -s 640*480 -b:v 1000.0k -bufsize 1000.0k";
+            QTest::newRow("full, container's mpeg4")
+                    << in
+                    << "-map 0:v:0? -pix_fmt yuv420p -s 640*480 -b:v 1000.0k -bufsize 1000.0k "
+                       "-maxrate 2000.0k";
+            in.runs = "libx264";
+            QTest::newRow("full, container's libx264")
+                    << in
+                    << "-map 0:v:0? -pix_fmt yuv420p -s 640*480 -b:v 1000.0k -bufsize 1000.0k";
         }
         QTest::newRow("mpeg4 encoder needs a maximum rate")
                 << VideoInput().with("mpeg4").known(true).bps(500000)
@@ -140,8 +148,8 @@ private slots:
         {
             VideoInput in = VideoInput().bps(1000000);
             in.optionsOnly = true;
-            in.sourceCodec = "MPEG2VIDEO";
-            QTest::newRow("options only, mpeg-2 source")
+            in.runs = "mjpeg";
+            QTest::newRow("options only, container's mjpeg")
                     << in << "-b:v 1000.0k -bufsize 1000.0k -maxrate 2000.0k";
         }
         QTest::newRow("wmv2 encoder") << VideoInput().with("wmv2").known(true).bps(500000)
@@ -285,6 +293,54 @@ private slots:
         QCOMPARE(stream["width"].toInt(), 160);
         QCOMPARE(stream["height"].toInt(), 120);
         QCOMPARE(stream["color_transfer"].toString(), QStringLiteral("bt470bg"));
+    }
+
+    // The table of container defaults against the real FFmpeg: a file written with no encoder
+    // named reports the encoder it ran ("rawvideo (native) -> mpeg4 (native)").
+    void containerDefaultsAreFFmpegs_data()
+    {
+        QTest::addColumn<QString>("container");
+        for (const char *container : {"mp4",
+                                      "m4v",
+                                      "mov",
+                                      "mkv",
+                                      "avi",
+                                      "flv",
+                                      "3gp",
+                                      "mpg",
+                                      "ts",
+                                      "ogv",
+                                      "webm",
+                                      "wmv",
+                                      "mjpeg",
+                                      "dv"})
+            QTest::newRow(container) << QString::fromLatin1(container);
+    }
+    void containerDefaultsAreFFmpegs()
+    {
+        QFETCH(QString, container);
+        QTemporaryDir dir;
+        // A picture size every one of them takes, DV's own.
+        const auto result = zvtest::runTool("ffmpeg",
+                                            {"-nostdin",
+                                             "-f",
+                                             "lavfi",
+                                             "-i",
+                                             "testsrc=s=720x576:r=25:d=0.04",
+                                             "-frames:v",
+                                             "1",
+                                             dir.filePath("out." + container)});
+        const QRegularExpression mapping(R"(rawvideo \(native\) -> (\S+) \((\S+)\)\))");
+        const QRegularExpressionMatch match
+                = mapping.match(QString::fromUtf8(result.standardError));
+        QVERIFY2(match.hasMatch(), result.standardError.constData());
+        const QString encoder = match.captured(2) == QLatin1String("native") ? match.captured(1)
+                                                                             : match.captured(2);
+        QCOMPARE(ZVStreamArguments::containerVideoEncoder(container), std::optional(encoder));
+        QCOMPARE(ZVStreamArguments::encoderThatRuns(std::nullopt, container.toUpper()),
+                 std::optional(encoder));
+        QCOMPARE(ZVStreamArguments::encoderThatRuns(QStringLiteral("libx265"), container),
+                 std::optional(QStringLiteral("libx265")));
     }
 
     void audioArguments_data()

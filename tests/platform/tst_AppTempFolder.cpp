@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QProcess>
 
+#include <csignal>
 #include <cstdio>
 
 #include <sys/stat.h>
@@ -18,7 +19,9 @@ namespace {
 const char *const kChildMode = "ZV_TEMP_FOLDER_CHILD";
 constexpr uid_t kOtherUser = 65534;
 
-int runApplication()
+// mode "killed": ends by SIGKILL before any clean-up; "running": keeps running until its input
+// closes.
+int runApplication(const QByteArray &mode)
 {
     const QString folder = AppTempFolder::path();
     QFile thumbnail(folder + QStringLiteral("/thumbnail.jpg"));
@@ -29,6 +32,11 @@ int runApplication()
     part.close();
     std::printf("folder=%s\nwritten=%d\n", qPrintable(folder), int(written));
     std::fflush(stdout);
+    if (mode == "killed")
+        ::raise(SIGKILL);
+    if (mode == "running")
+        while (std::getchar() != EOF) {
+        }
     AppTempFolder::empty();
     return 0;
 }
@@ -105,17 +113,27 @@ class tst_AppTempFolder : public QObject
                + QStringLiteral("/tmp");
     }
 
-    ChildRun runChild()
+    static void startChild(QProcess &child, const QString &mode)
     {
-        ChildRun run;
-        QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kChildMode), QStringLiteral("1"));
+        env.insert(QString::fromLatin1(kChildMode), mode);
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(), {});
+    }
+
+    static ChildRun runChild(const QString &mode = QStringLiteral("1"))
+    {
+        QProcess child;
+        startChild(child, mode);
         if (!child.waitForFinished(120000))
-            return run;
+            return {};
+        return readRun(child);
+    }
+
+    static ChildRun readRun(QProcess &child)
+    {
+        ChildRun run;
         run.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
         run.output = QString::fromUtf8(child.readAll());
         for (const QString &line : run.output.split(QLatin1Char('\n'))) {
@@ -268,6 +286,77 @@ private slots:
         QVERIFY(QFileInfo::exists(root() + QStringLiteral("/notes/keep.txt")));
     }
 
+    // The application's cache folder, one above the shared one, is a link to a folder of the
+    // user that holds a "tmp" of its own: nothing there is made private, used or emptied.
+    void aLinkOnTheWayIsNeverFollowed()
+    {
+        resetRoot();
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        const QString moved = cache + QStringLiteral(".real");
+        QDir(moved).removeRecursively();
+        QVERIFY(QDir().rename(cache, moved));
+        const QString user = userFolder();
+        writeFile(user + QStringLiteral("/tmp/notes.txt"), "notes");
+        QFile::setPermissions(user + QStringLiteral("/tmp"), QFileDevice::Permissions(0x7755));
+        QVERIFY(QFile::link(user, cache));
+        const QStringList before = snapshot(user);
+
+        const ChildRun run = runChild();
+
+        QVERIFY(QFile::remove(cache));
+        QVERIFY(QDir().rename(moved, cache));
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.output.contains(QStringLiteral("Temporary folder refused")),
+                 qPrintable(run.output));
+        QVERIFY(run.written);
+        QVERIFY(!run.folder.startsWith(cache + QLatin1Char('/')));
+        QVERIFY(!QFileInfo::exists(run.folder));
+        QCOMPARE(snapshot(user), before);
+    }
+
+    // A fallback folder, made while the shared folder is refused, is left behind by an instance
+    // that is killed; the next launch removes it, but never that of an instance still running.
+    void fallbackFoldersOfEndedProcessesAreRemoved()
+    {
+        resetRoot();
+        QDir().mkpath(QFileInfo(root()).absolutePath());
+        QVERIFY(QFile::link(userFolder(), root()));
+
+        const ChildRun killed = runChild(QStringLiteral("killed"));
+        QCOMPARE(killed.exitCode, -1);
+        QVERIFY(killed.written);
+        QVERIFY(QFileInfo(killed.folder).isDir());
+
+        QProcess running;
+        startChild(running, QStringLiteral("running"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                running.bytesAvailable() > 0 && running.peek(4096).contains("written="), 60000);
+        const QString runningFolder = QString::fromUtf8(running.peek(4096))
+                                              .section(QStringLiteral("folder="), 1)
+                                              .section(QLatin1Char('\n'), 0, 0);
+        QVERIFY(QFileInfo(runningFolder).isDir());
+        // A link named like a stale fallback folder stays.
+        const QString killedName = QFileInfo(killed.folder).fileName();
+        const QString linkName = QFileInfo(killed.folder).absolutePath() + QLatin1Char('/')
+                                 + killedName.left(killedName.size() - 6)
+                                 + QStringLiteral("LINKED");
+        QVERIFY(QFile::link(m_user.path(), linkName));
+
+        const ChildRun next = runChild();
+        QCOMPARE(next.exitCode, 0);
+        QVERIFY(next.written);
+        QVERIFY(!QFileInfo::exists(killed.folder));
+        QVERIFY(QFileInfo(runningFolder).isDir());
+        QVERIFY(QFileInfo(linkName).isSymLink());
+        QVERIFY(QFileInfo::exists(m_user.path()));
+        QFile::remove(linkName);
+
+        running.closeWriteChannel();
+        QVERIFY(running.waitForFinished(60000));
+        QCOMPARE(running.exitCode(), 0);
+        QVERIFY(!QFileInfo::exists(runningFolder));
+    }
+
     void aStaleFolderOfAnotherUserStays()
     {
         resetRoot();
@@ -292,7 +381,7 @@ int main(int argc, char **argv)
     app.setOrganizationName(QStringLiteral("Zorvane"));
     app.setApplicationName(QStringLiteral("Zorvane"));
     if (qEnvironmentVariableIsSet(kChildMode))
-        return runApplication();
+        return runApplication(qgetenv(kChildMode));
     tst_AppTempFolder tc;
     return QTest::qExec(&tc, argc, argv);
 }

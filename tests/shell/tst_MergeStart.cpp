@@ -124,6 +124,18 @@ private:
         QVERIFY(!engine().mergeSessionId);
     }
 
+    // The merged file was revealed and lasts as long as its parts together.
+    void verifyMerged(const QString &merged, const QStringList &sources)
+    {
+        QCOMPARE(m_launcher.revealed, QStringList{merged});
+        double sum = 0;
+        for (const QString &source : sources)
+            sum += zvtest::probeDuration(source);
+        const double joined = zvtest::probeDuration(merged);
+        QVERIFY2(qAbs(joined - sum) <= 0.2,
+                 qPrintable(QStringLiteral("%1 against %2").arg(joined).arg(sum)));
+    }
+
     QTemporaryDir *m_dir = nullptr;
     QString m_output;
     QString m_mergedFolder;
@@ -214,13 +226,7 @@ private slots:
                      qPrintable(commands.at(k)));
 
         const QString merged = m_output + QStringLiteral("/three [22k]_Merged.mp4");
-        QCOMPARE(m_launcher.revealed, QStringList{merged});
-        double sum = 0;
-        for (const QString &source : order)
-            sum += zvtest::probeDuration(source);
-        const double joined = zvtest::probeDuration(merged);
-        QVERIFY2(qAbs(joined - sum) <= 0.2,
-                 qPrintable(QStringLiteral("%1 against %2").arg(joined).arg(sum)));
+        ZV_STEP(verifyMerged(merged, order));
         QCOMPARE(QDir(m_output).entryList(QDir::Files), QStringList{QFileInfo(merged).fileName()});
 
         ZV_STEP(verifyIdle());
@@ -359,16 +365,9 @@ private slots:
         QVERIFY(m_screen->isMerging());
         QVERIFY(QTest::qWaitFor([this] { return !m_screen->isMerging(); }, 120000));
 
-        const QString merged = m_output + QStringLiteral("/a_Merged.mp4");
-        QCOMPARE(m_launcher.revealed, QStringList{merged});
         QVERIFY(!zvtest::hudTexts(m_screen->mergeVideoView())
                          .contains(qtTrId("HUDMsg.MergeFailed")));
-        double sum = 0;
-        for (const QString &part : partPaths)
-            sum += zvtest::probeDuration(part);
-        const double joined = zvtest::probeDuration(merged);
-        QVERIFY2(qAbs(joined - sum) <= 0.2,
-                 qPrintable(QStringLiteral("%1 against %2").arg(joined).arg(sum)));
+        ZV_STEP(verifyMerged(m_output + QStringLiteral("/a_Merged.mp4"), partPaths));
     }
 };
 

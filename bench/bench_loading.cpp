@@ -168,8 +168,8 @@ int main(int argc, char **argv)
         const qint64 cpuMs = threadCpuMs();
         const qint64 busyMs = cpuMs - lastCpuMs;
         lastCpuMs = cpuMs;
-        qint64 &longest = loadingMs < 0 && engine.isLoadingFile ? longestStallMs
-                                                                 : longestEndStallMs;
+        qint64 &longest
+                = loadingMs < 0 && engine.isLoadingAnyFile() ? longestStallMs : longestEndStallMs;
         qint64 &longestCpu = &longest == &longestStallMs ? longestStallCpuMs
                                                          : longestEndStallCpuMs;
         if (gap > 50)
@@ -182,7 +182,7 @@ int main(int argc, char **argv)
             longest = gap;
             longestCpu = busyMs;
         }
-        if (loadingMs < 0 && !engine.isLoadingFile) {
+        if (loadingMs < 0 && !engine.isLoadingAnyFile()) {
             loadingMs = clock.nsecsElapsed() / 1e6;
             QTimer::singleShot(500, &loop, &QEventLoop::quit);
         }

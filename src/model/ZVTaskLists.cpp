@@ -1,5 +1,7 @@
 #include "model/ZVTaskLists.h"
 
+#include <algorithm>
+
 QList<ZVTask> &ZVTaskLists::tasks(ZVTaskType type)
 {
     return const_cast<QList<ZVTask> &>(std::as_const(*this).tasks(type));
@@ -28,6 +30,21 @@ std::optional<qsizetype> ZVTaskLists::indexOfTask(ZVTaskType type, const QString
             return i;
     }
     return std::nullopt;
+}
+
+bool ZVTaskLists::isLoadingFile(ZVTaskType type) const
+{
+    return m_loadingFile.at(rawValue(type));
+}
+
+void ZVTaskLists::setLoadingFile(ZVTaskType type, bool loading)
+{
+    m_loadingFile.at(rawValue(type)) = loading;
+}
+
+bool ZVTaskLists::isLoadingAnyFile() const
+{
+    return std::find(m_loadingFile.cbegin(), m_loadingFile.cend(), true) != m_loadingFile.cend();
 }
 
 void ZVTaskLists::resetMergeState()

@@ -8,12 +8,13 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <array>
 #include <optional>
 
-// The jobs of the four task screens, the ticked tasks of three of them, the loading flag and the
-// state of a merge in progress. Read and changed on the main thread only: work done elsewhere
-// hands its result over with a queued call first. Tasks are values; change one in place in its
-// list, never through a copy.
+// The jobs of the four task screens, the ticked tasks of three of them, which lists are being
+// loaded and the state of a merge in progress. Read and changed on the main thread only: work done
+// elsewhere hands its result over with a queued call first. Tasks are values; change one in place
+// in its list, never through a copy.
 class ZVTaskLists
 {
 public:
@@ -29,7 +30,11 @@ public:
     QSet<QString> selectedCompressVideoTasks;
     QSet<QString> selectedConvertAudioTasks;
 
-    bool isLoadingFile = false;
+    // Whether a loading run is filling the list of a type. Each list has its own flag: the end of
+    // one page's loading must not unlock another page that is still loading.
+    bool isLoadingFile(ZVTaskType type) const;
+    void setLoadingFile(ZVTaskType type, bool loading);
+    bool isLoadingAnyFile() const;
 
     QList<QUrl> mergeConvertedVideoURLList; // the transcoded parts, in merge order
     std::optional<QUrl> mergeTargetFolderURL;
@@ -53,4 +58,7 @@ public:
 
     // Before a merge starts and after it ends.
     void resetMergeState();
+
+private:
+    std::array<bool, enumCaseCount<ZVTaskType>()> m_loadingFile{};
 };

@@ -18,5 +18,5 @@ public:
     // One of the screen's tasks stopped running (finished, failed or cancelled), or a merge ended.
     virtual void taskDidFinish(ZVTaskType type) = 0;
     // The screen started (true) or ended (false) loading added files.
-    virtual void loadingStateDidChange(bool isLoading) = 0;
+    virtual void loadingStateDidChange(ZVTaskType type, bool isLoading) = 0;
 };

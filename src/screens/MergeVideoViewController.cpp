@@ -171,7 +171,7 @@ void MergeVideoViewController::resetMergeState()
 
 bool MergeVideoViewController::startMerge(const QUrl &targetFolder)
 {
-    if (m_merging || tasks().isEmpty() || convertManager().isLoadingFile)
+    if (m_merging || tasks().isEmpty() || isLoading())
         return false;
     m_merging = true;
     resetMergeState();

@@ -30,7 +30,7 @@ public:
     // From the start of a merge to its end (success, failure or cancel).
     bool isMerging() const { return m_merging; }
     // Starts a merge into the folder: the state reset, part 0 Running and transcoded, every other
-    // part Waiting. False (nothing changed) when the list is empty, files are loading or a merge
+    // part Waiting. False (nothing changed) when the list is empty, files load into it or a merge
     // already runs.
     bool startMerge(const QUrl &targetFolder);
     // Stops the merge: its sessions end, what they had begun to write is removed, every part is

@@ -1,6 +1,5 @@
 #include "screens/TaskDropView.h"
 
-#include "engine/ZVConverterManager.h"
 #include "kit/ActionBarButton.h"
 #include "kit/HUDNSView.h"
 #include "kit/LocKey.h"
@@ -56,7 +55,7 @@ bool TaskDropView::isRefusedFile(const QUrl &) const
 
 bool TaskDropView::refusesDrops() const
 {
-    return ZVConverterManager::shared().isLoadingFile;
+    return m_delegate && m_delegate->isLoading();
 }
 
 QList<QUrl> TaskDropView::removeRefusedFiles(const QList<QUrl> &mediaFiles, bool *someRefused) const
@@ -114,7 +113,7 @@ void TaskDropView::dragEnterEvent(QDragEnterEvent *event)
 {
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    if (!ZVConverterManager::shared().isLoadingFile)
+    if (!(m_delegate && m_delegate->isLoading()))
         m_addConvertFileBtn->setOn(true);
 }
 

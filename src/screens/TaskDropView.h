@@ -32,7 +32,7 @@ public:
     bool isAudio() const { return m_audio; }
     // A file the screen never loads (the restricted mode's "vob", protected audio).
     virtual bool isRefusedFile(const QUrl &url) const;
-    // Drops are refused while any screen loads files.
+    // Drops are refused while the zone's screen loads files.
     virtual bool refusesDrops() const;
 
     // The files of the screen's kind, less the refused ones; someRefused tells whether any file

@@ -10,4 +10,6 @@ class TaskDropViewDelegate
 public:
     virtual ~TaskDropViewDelegate() = default;
     virtual void addFiles(const QList<QUrl> &urls, bool someRefused) = 0;
+    // Whether the screen is loading files; its zone takes no drop meanwhile.
+    virtual bool isLoading() const = 0;
 };

@@ -89,6 +89,9 @@ TaskViewController::~TaskViewController()
     QDeadlineTimer deadline(kLoaderQuitWaitMs);
     for (const std::shared_ptr<TaskLoadingRun> &run : std::as_const(m_loadingRuns))
         run->cancel();
+    // No run fills the list any more.
+    if (!m_loadingRuns.isEmpty())
+        m_convertManager->setLoadingFile(m_traits.type, false);
     for (const std::shared_ptr<TaskLoadingRun> &run : std::as_const(m_loadingRuns)) {
         if (!run->waitForWorkers(int(std::max<qint64>(deadline.remainingTime(), 0))))
             Console::line(QStringLiteral("Loading still running at quit, left behind"));
@@ -264,9 +267,9 @@ void TaskViewController::finishLoadingTasks(bool someRefused,
 
 void TaskViewController::setLoading(bool loading)
 {
-    m_convertManager->isLoadingFile = loading;
+    m_convertManager->setLoadingFile(m_traits.type, loading);
     if (GlobalTaskOperationViewDelegate *main = globalTaskDelegate())
-        main->loadingStateDidChange(loading);
+        main->loadingStateDidChange(m_traits.type, loading);
     addConvertFileBtn()->setEnabled(!loading);
     // The loading view takes the clicks; the keyboard must not reach a row either, and a row
     // that had the focus loses it.
@@ -274,6 +277,11 @@ void TaskViewController::setLoading(bool loading)
     m_loadingView->setVisible(loading);
     if (loading)
         m_loadingView->raise();
+}
+
+bool TaskViewController::isLoading() const
+{
+    return m_convertManager->isLoadingFile(m_traits.type);
 }
 
 void TaskViewController::updateEmptyViews()

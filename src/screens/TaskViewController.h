@@ -80,6 +80,8 @@ public:
     // The open panel's files of the screen's kind, less the refused ones, go to addFiles.
     void removeCopyrightedFiles(const QList<QUrl> &urls);
     void setLoading(bool loading);
+    // Whether files are loading into this screen's list; other screens' loading does not count.
+    bool isLoading() const override;
     void reloadTable();
     // The row widget of a task index, made if needed; null when the table shows no row for the
     // task (a task a loading run has put in the list, until the run's reload).

@@ -363,11 +363,12 @@ void MainViewController::taskDidFinish(ZVTaskType type)
         taskListDidChange(m_currentTaskType);
 }
 
-void MainViewController::loadingStateDidChange(bool isLoading)
+void MainViewController::loadingStateDidChange(ZVTaskType type, bool isLoading)
 {
-    m_isLoading = isLoading;
-    m_leftMenuTable->setEnabled(!isLoading);
-    selectAllBtn()->setEnabled(!isLoading);
+    m_loadingPages.at(rawValue(type)) = isLoading;
+    // The bars act on the page shown: another page's loading neither locks nor unlocks them.
+    if (type != m_currentTaskType)
+        return;
     if (isLoading) {
         applyLoadingLock();
         return;
@@ -375,11 +376,19 @@ void MainViewController::loadingStateDidChange(bool isLoading)
     taskListDidChange(m_currentTaskType);
 }
 
+bool MainViewController::isLoading(std::optional<ZVTaskType> type) const
+{
+    return type && m_loadingPages.at(rawValue(*type));
+}
+
 void MainViewController::applyLoadingLock()
 {
-    // Bar updates during a loading run (another page selected, a list reported) must not unlock
-    // what the loading locked.
-    if (!m_isLoading)
+    // Bar updates while the page shown loads (a list reported, the page shown again) must not
+    // unlock what its loading locked.
+    const bool loading = isLoading(m_currentTaskType);
+    m_leftMenuTable->setEnabled(!loading);
+    selectAllBtn()->setEnabled(!loading);
+    if (!loading)
         return;
     addFileBtn()->setEnabled(false);
     addFolderBtn()->setEnabled(false);

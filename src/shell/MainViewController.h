@@ -63,7 +63,8 @@ public:
     void taskListDidChange(std::optional<ZVTaskType> type) override;
     void selectionDidChange(ZVTaskType type) override;
     void taskDidFinish(ZVTaskType type) override;
-    void loadingStateDidChange(bool isLoading) override;
+    // Each page has its own loading state; the bars lock for the loading of the page shown only.
+    void loadingStateDidChange(ZVTaskType type, bool isLoading) override;
 
     void updateActionBars(bool hasTasks, bool showSelectAll, bool showBars);
 
@@ -76,7 +77,8 @@ public:
     void openSettings();
     void openContactPage();
     void feedback();
-    bool isLoading() const { return m_isLoading; }
+    // Whether files load into the page of that type; false for no page.
+    bool isLoading(std::optional<ZVTaskType> type) const;
 
     LeftMenuTable *leftMenuTable() const { return m_leftMenuTable; }
     QStackedWidget *mainTabView() const { return m_mainTabView; }
@@ -132,5 +134,5 @@ private:
     std::array<PageSlot, kPageCount> m_pages;
     std::unique_ptr<BulkTaskActions> m_bulkTaskActions;
     std::optional<ZVTaskType> m_currentTaskType;
-    bool m_isLoading = false;
+    std::array<bool, enumCaseCount<ZVTaskType>()> m_loadingPages{};
 };

@@ -22,7 +22,8 @@ void MergeStartActions::startMerge()
 {
     MergeVideoViewController *merge = screen();
     const QList<ZVTask> &parts = ZVConverterManager::shared().mergeVideoTasks;
-    if (!merge || merge->isMerging() || parts.isEmpty())
+    // Parts still loading into the list would be left out of the join.
+    if (!merge || merge->isMerging() || merge->isLoading() || parts.isEmpty())
         return;
     const ZVTask first = parts.first();
     QString folder = ZVSettings::defaultTargetFolder();

@@ -95,7 +95,6 @@ private slots:
         tasks().clear();
         engine().convertVideoTasks.clear();
         engine().selectedCompressVideoTasks.clear();
-        engine().isLoadingFile = false;
         m_main = zvtest::MainScreenStandIn();
         m_launcher = zvtest::PlayerLauncher();
         m_log.emplace(m_dir->filePath("events.jsonl"));

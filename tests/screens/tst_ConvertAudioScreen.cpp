@@ -111,7 +111,6 @@ private slots:
         tasks().clear();
         engine().convertVideoTasks.clear();
         engine().selectedConvertAudioTasks.clear();
-        engine().isLoadingFile = false;
         m_main = zvtest::MainScreenStandIn();
         m_main.runsQueue = true;
         m_screen = new ConvertAudioViewController;
@@ -313,7 +312,7 @@ private slots:
         QTest::qWait(20);
         QVERIFY(m_chooser->requests.at(0).allowedExtensions.contains("flac"));
         QVERIFY(m_main.loading.isEmpty());
-        QVERIFY(!engine().isLoadingFile);
+        QVERIFY(!m_screen->isLoading());
         QVERIFY(zvtest::hudTexts(m_screen->convertAudioView()).isEmpty());
     }
 

@@ -93,7 +93,6 @@ private slots:
         ZVSettings::setIsIRM(false);
         tasks().clear();
         engine().selectedConvertVideoTasks.clear();
-        engine().isLoadingFile = false;
         m_main = zvtest::MainScreenStandIn();
         m_launcher.installed = true;
         m_launcher.launched.clear();

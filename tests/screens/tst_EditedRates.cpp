@@ -86,7 +86,6 @@ private slots:
         ZVSettings::setIsIRM(false);
         engine().convertVideoTasks.clear();
         engine().convertAudioTasks.clear();
-        engine().isLoadingFile = false;
         m_main = zvtest::MainScreenStandIn();
     }
 

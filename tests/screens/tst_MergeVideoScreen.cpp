@@ -33,7 +33,7 @@ public:
     int listChanges = 0;
     void taskListDidChange(std::optional<ZVTaskType>) override { ++listChanges; }
     void selectionDidChange(ZVTaskType) override {}
-    void loadingStateDidChange(bool) override {}
+    void loadingStateDidChange(ZVTaskType, bool) override {}
     void taskDidFinish(ZVTaskType type) override
     {
         QCOMPARE(type, ZVTaskType::MergeVideo);
@@ -212,7 +212,6 @@ private slots:
         ZVSettings::setDefaultTargetFolder(m_output);
         ZVSettings::setIsIRM(false);
         parts().clear();
-        engine().isLoadingFile = false;
         m_mergedFolder = engine().mergedVideoFolder();
         m_main = MainScreenStandIn();
         m_screen = new MergeVideoViewController;
@@ -513,7 +512,7 @@ private slots:
 
         QVERIFY(!dropFiles({m_clip}));
         m_screen->addFiles(fileUrls({m_clip}), false);
-        QVERIFY(!engine().isLoadingFile);
+        QVERIFY(!m_screen->isLoading());
         QVERIFY(!m_screen->mergeVideoRow(0)->deleteBtn()->isEnabled());
         QVERIFY(!m_screen->mergeVideoRow(1)->deleteBtn()->isEnabled());
         m_screen->deleteTask(1);

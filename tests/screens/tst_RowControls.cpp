@@ -40,7 +40,6 @@ void clearTasks()
     engine().selectedConvertVideoTasks.clear();
     engine().selectedConvertAudioTasks.clear();
     engine().selectedCompressVideoTasks.clear();
-    engine().isLoadingFile = false;
 }
 
 int colorDistance(QRgb a, QRgb b)

@@ -194,7 +194,6 @@ private slots:
         AppTempFolder::empty();
         tasks().clear();
         engine().selectedConvertVideoTasks.clear();
-        engine().isLoadingFile = false;
         m_main = zvtest::MainScreenStandIn();
         m_screen = new ConvertVideoViewController;
         zvtest::showScreen(m_screen, m_main);
@@ -208,7 +207,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(workersGone(), 60000);
         engine().setFFmpegRunner(std::make_shared<ProcessFFmpegRunner>());
         tasks().clear();
-        engine().isLoadingFile = false;
         delete m_dir;
     }
 
@@ -229,7 +227,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(hang + ".started"), 60000);
         QTRY_COMPARE_WITH_TIMEOUT(thumbnailsInTempFolder().size(), 2, 60000);
         QVERIFY(processAlive(hang + ".started"));
-        QVERIFY(engine().isLoadingFile);
+        QVERIFY(m_screen->isLoading());
         QTRY_COMPARE_WITH_TIMEOUT(tasks().size(), 1, 60000);
 
         QFile go(held + ".go");
@@ -328,7 +326,7 @@ private slots:
         ZV_STEP(release(opened.at(0)));
         QTRY_COMPARE_WITH_TIMEOUT(tasks().size(), 4, 60000);
         QCOMPARE(titles(), (QStringList{"wait d", "wait c", "b", "a"}));
-        QVERIFY(engine().isLoadingFile);
+        QVERIFY(m_screen->isLoading());
         QVERIFY(m_screen->loadingView()->isVisible());
         QVERIFY(!m_screen->addConvertFileBtn()->isEnabled());
         QCOMPARE(m_main.loading, QList<bool>{true});

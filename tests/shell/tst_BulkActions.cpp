@@ -2,6 +2,7 @@
 #include "support/DrivenRunner.h"
 #include "support/MainScreenBench.h"
 #include "support/MediaFixtures.h"
+#include "support/ProbeGate.h"
 #include "support/TaskScreenDriver.h"
 #include "support/TestMain.h"
 
@@ -25,11 +26,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QScopeGuard>
-#include <QSemaphore>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
-#include <atomic>
 
 namespace {
 
@@ -46,25 +44,21 @@ public:
         finish(sessionId, FFmpegOutcome::Cancelled);
     }
     // The first probe of this file (on the loading thread) waits until release().
-    void holdProbeOf(const QString &path) { m_held = path; }
-    void release() { m_gate.release(); }
+    void holdProbeOf(const QString &path) { m_probeGate.hold(path); }
+    void release() { m_probeGate.release(); }
     bool executeToFile(const QStringList &arguments, const QString &outputPath) override
     {
         return m_real.executeToFile(arguments, outputPath);
     }
     std::optional<MediaInformation> probe(const QStringList &arguments) override
     {
-        if (!m_held.isEmpty() && arguments.join(QLatin1Char(' ')).contains(m_held)
-            && !m_passed.exchange(true))
-            m_gate.acquire();
+        m_probeGate.pass(arguments);
         return m_real.probe(arguments);
     }
 
 private:
     ProcessFFmpegRunner m_real;
-    QString m_held;
-    QSemaphore m_gate;
-    std::atomic_bool m_passed = false;
+    zvtest::ProbeGate m_probeGate;
 };
 
 qsizetype countOf(const QList<ZVTask> &tasks, ZVTaskStatus status)
@@ -158,7 +152,7 @@ class tst_BulkActions : public QObject
         m_runner->holdProbeOf(added.last());
         m_convert->addFiles(zvtest::fileUrls(added), false);
         QTRY_COMPARE_WITH_TIMEOUT(m_convert->tasks().size(), before + 1, 60000);
-        QVERIFY(engine().isLoadingFile);
+        QVERIFY(m_convert->isLoading());
     }
 
     // Starts every task of the page with its Start All: as many run as the pool allows.

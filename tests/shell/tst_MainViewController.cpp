@@ -316,7 +316,7 @@ private slots:
         FakeScreen &video = main.screen(ZVTaskType::ConvertVideo);
         video.load(4);
         video.select(2);
-        main.view.loadingStateDidChange(true);
+        main.view.loadingStateDidChange(ZVTaskType::ConvertVideo, true);
         QCOMPARE(main.bars(), QStringLiteral("fg|samd"));
         QVERIFY(!main.view.leftMenuTable()->isEnabled());
         // Reports during the run keep the lock.
@@ -324,10 +324,40 @@ private slots:
         video.select(3);
         QCOMPARE(main.bars(), QStringLiteral("fg|samd"));
 
-        main.view.loadingStateDidChange(false);
+        main.view.loadingStateDidChange(ZVTaskType::ConvertVideo, false);
         QCOMPARE(main.bars(), QStringLiteral("FG|SAMD"));
         QVERIFY(main.view.leftMenuTable()->isEnabled());
         QCOMPARE(main.view.selectLabel()->text(), QStringLiteral("3 / 5"));
+    }
+
+    // Each page is locked by its own loading only: the end of one page's loading does not unlock
+    // another page that still loads, whichever page is shown meanwhile.
+    void eachPageIsLockedByItsOwnLoading()
+    {
+        Main main(2);
+        main.screen(ZVTaskType::ConvertVideo).load(1);
+        main.screen(ZVTaskType::ConvertVideo).select(1);
+        main.screen(ZVTaskType::MergeVideo).load(2);
+        main.view.loadingStateDidChange(ZVTaskType::MergeVideo, true);
+        QCOMPARE(main.bars(), QStringLiteral("fg|amd"));
+        QVERIFY(!main.view.leftMenuTable()->isEnabled());
+
+        // Files opened with the application show their page, which loads and settles.
+        main.view.selectMenuRow(0);
+        QCOMPARE(main.bars(), QStringLiteral("FG|SAMD"));
+        main.view.loadingStateDidChange(ZVTaskType::ConvertVideo, true);
+        QCOMPARE(main.bars(), QStringLiteral("fg|samd"));
+        main.view.loadingStateDidChange(ZVTaskType::ConvertVideo, false);
+        QCOMPARE(main.bars(), QStringLiteral("FG|SAMD"));
+        QVERIFY(main.view.leftMenuTable()->isEnabled());
+
+        main.clickRow(2);
+        QCOMPARE(main.view.currentTaskType(), ZVTaskType::MergeVideo);
+        QCOMPARE(main.bars(), QStringLiteral("fg|amd"));
+        QVERIFY(!main.view.leftMenuTable()->isEnabled());
+        main.view.loadingStateDidChange(ZVTaskType::MergeVideo, false);
+        QCOMPARE(main.bars(), QStringLiteral("FG|AMD"));
+        QVERIFY(main.view.leftMenuTable()->isEnabled());
     }
 
     void reportsAboutAnotherPageLeaveTheBars()

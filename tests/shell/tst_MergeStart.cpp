@@ -1,20 +1,26 @@
+#include "support/AlertAnswerer.h"
 #include "support/ConsoleCapture.h"
 #include "support/MediaFixtures.h"
+#include "support/ProbeGate.h"
 #include "support/RecordingLauncher.h"
 #include "support/TaskScreenDriver.h"
 #include "support/TestMain.h"
 #include "support/UsageEventLog.h"
 
 #include "engine/ZVConverterManager.h"
+#include "kit/ActionBarButton.h"
 #include "kit/FlatButton.h"
 #include "model/ComUtil.h"
 #include "model/ZVBookMarkCacher.h"
 #include "model/ZVSettings.h"
 #include "platform/FolderChooser.h"
 #include "platform/ProcessFFmpegRunner.h"
+#include "screens/ConvertVideoViewController.h"
 #include "screens/MergeVideoTableCellView.h"
+#include "screens/MergeVideoView.h"
 #include "screens/MergeVideoViewController.h"
 #include "screens/TaskTableView.h"
+#include "shell/LeftMenuTable.h"
 #include "shell/MainViewController.h"
 #include "shell/TaskBulkActions.h"
 
@@ -74,6 +80,18 @@ private:
     ProcessFFmpegRunner m_real;
 };
 
+// The real runner, with one file's first probe held by the test.
+class HeldProbeRunner : public ProcessFFmpegRunner
+{
+public:
+    zvtest::ProbeGate gate;
+    std::optional<MediaInformation> probe(const QStringList &arguments) override
+    {
+        gate.pass(arguments);
+        return ProcessFFmpegRunner::probe(arguments);
+    }
+};
+
 } // namespace
 
 class tst_MergeStart : public QObject
@@ -106,12 +124,25 @@ private:
         QVERIFY(!engine().mergeSessionId);
     }
 
+    // The merged file was revealed and lasts as long as its parts together.
+    void verifyMerged(const QString &merged, const QStringList &sources)
+    {
+        QCOMPARE(m_launcher.revealed, QStringList{merged});
+        double sum = 0;
+        for (const QString &source : sources)
+            sum += zvtest::probeDuration(source);
+        const double joined = zvtest::probeDuration(merged);
+        QVERIFY2(qAbs(joined - sum) <= 0.2,
+                 qPrintable(QStringLiteral("%1 against %2").arg(joined).arg(sum)));
+    }
+
     QTemporaryDir *m_dir = nullptr;
     QString m_output;
     QString m_mergedFolder;
     MainViewController *m_main = nullptr;
     MergeVideoViewController *m_screen = nullptr;
     RevealRecorder m_launcher;
+    std::shared_ptr<HeldProbeRunner> m_heldProbeRunner;
 
 private slots:
     void initTestCase() { ComUtil::setAppLauncher(&m_launcher); }
@@ -140,12 +171,20 @@ private slots:
 
     void cleanup()
     {
+        // A loading run held by a test must end before its screen goes.
+        if (m_heldProbeRunner)
+            m_heldProbeRunner->gate.release();
         if (m_screen->isMerging())
             m_screen->cancelMerge();
         QVERIFY(engine().ffmpegRunner().waitUntilIdle(60000));
         QTest::qWait(20);
         delete m_main;
+        if (m_heldProbeRunner) {
+            engine().setFFmpegRunner(std::make_shared<ProcessFFmpegRunner>());
+            m_heldProbeRunner.reset();
+        }
         parts().clear();
+        engine().convertVideoTasks.clear();
         engine().resetMergeState();
         delete m_dir;
     }
@@ -187,13 +226,7 @@ private slots:
                      qPrintable(commands.at(k)));
 
         const QString merged = m_output + QStringLiteral("/three [22k]_Merged.mp4");
-        QCOMPARE(m_launcher.revealed, QStringList{merged});
-        double sum = 0;
-        for (const QString &source : order)
-            sum += zvtest::probeDuration(source);
-        const double joined = zvtest::probeDuration(merged);
-        QVERIFY2(qAbs(joined - sum) <= 0.2,
-                 qPrintable(QStringLiteral("%1 against %2").arg(joined).arg(sum)));
+        ZV_STEP(verifyMerged(merged, order));
         QCOMPARE(QDir(m_output).entryList(QDir::Files), QStringList{QFileInfo(merged).fileName()});
 
         ZV_STEP(verifyIdle());
@@ -271,6 +304,70 @@ private slots:
         QTest::qWait(200);
         QVERIFY(m_launcher.revealed.isEmpty());
         ZV_STEP(verifyIdle());
+    }
+
+    // Files opened with the application load on the convert page and finish while a part still
+    // loads on the merge page: the merge page stays locked, so no merge starts without that part,
+    // and the merge started once it is in joins all three.
+    void aPartStillLoadingKeepsTheMergePageLocked()
+    {
+        auto runner = std::make_shared<HeldProbeRunner>();
+        m_heldProbeRunner = runner;
+        engine().setFFmpegRunner(runner);
+        auto *convert = new ConvertVideoViewController;
+        const int convertRow = MainViewController::rowOfTaskType(ZVTaskType::ConvertVideo);
+        m_main->setPage(convertRow, convert, convert);
+        QStringList clips;
+        for (const char *name : {"a.mp4", "b.mp4", "c.mp4", "opened.mp4"})
+            clips << zvtest::makeVideo(m_dir->filePath(name), 1);
+        QVERIFY(!clips.contains(QString()));
+        const QStringList partPaths = clips.mid(0, 3);
+
+        runner->gate.hold(partPaths.at(2));
+        QVERIFY(zvtest::dropFiles(m_screen->mergeVideoView(), partPaths));
+        QTRY_COMPARE_WITH_TIMEOUT(parts().size(), 2, 60000);
+        QVERIFY(!m_main->startAllBtn()->isEnabled());
+        {
+            zvtest::AlertAnswerer convertPage(0);
+            m_main->openFiles(zvtest::fileUrls({clips.at(3)}));
+            QCOMPARE(convertPage.texts.size(), 1);
+        }
+        QCOMPARE(m_main->currentTaskType(), ZVTaskType::ConvertVideo);
+        QTRY_VERIFY_WITH_TIMEOUT(convert->tasks().size() == 1 && !convert->isLoading(), 180000);
+        QVERIFY(convert->addConvertFileBtn()->isEnabled());
+
+        // Back on the merge page, which still loads its third part.
+        LeftMenuTable *menu = m_main->leftMenuTable();
+        QVERIFY(menu->isEnabled());
+        const int mergeRow = MainViewController::rowOfTaskType(ZVTaskType::MergeVideo);
+        QTest::mouseClick(menu->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          menu->visualItemRect(menu->item(mergeRow, 0)).center());
+        QCOMPARE(m_main->currentTaskType(), ZVTaskType::MergeVideo);
+        QCOMPARE(parts().size(), 2);
+        QVERIFY(!m_main->startAllBtn()->isEnabled());
+        QVERIFY(!m_main->deleteAllBtn()->isEnabled());
+        QVERIFY(!m_main->modifyAllBtn()->isEnabled());
+        QVERIFY(!m_main->addFileBtn()->isEnabled() && !m_main->addFolderBtn()->isEnabled());
+        QVERIFY(!menu->isEnabled());
+        QTest::mouseClick(m_main->startAllBtn(), Qt::LeftButton);
+        // Nor does the start itself go ahead while parts load.
+        m_main->bulkTaskActions()->startAllTasks();
+        QVERIFY(!m_screen->isMerging());
+        QVERIFY(runner->liveSessionIds().isEmpty());
+
+        runner->gate.release();
+        ZV_STEP(zvtest::waitForLoading());
+        QCOMPARE(parts().size(), 3);
+        QVERIFY(m_main->startAllBtn()->isEnabled());
+        QTest::mouseClick(m_main->startAllBtn(), Qt::LeftButton);
+        QVERIFY(m_screen->isMerging());
+        QVERIFY(QTest::qWaitFor([this] { return !m_screen->isMerging(); }, 120000));
+
+        QVERIFY(!zvtest::hudTexts(m_screen->mergeVideoView())
+                         .contains(qtTrId("HUDMsg.MergeFailed")));
+        ZV_STEP(verifyMerged(m_output + QStringLiteral("/a_Merged.mp4"), partPaths));
     }
 };
 

@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(compress.texts.size(), 1);
         QCOMPARE(window.mainViewController()->selectedMenuRow(), 1);
         QCOMPARE(window.mainViewController()->currentTaskType(), ZVTaskType::CompressVideo);
-        QVERIFY(QTest::qWaitFor([] { return !ZVConverterManager::shared().isLoadingFile; },
+        QVERIFY(QTest::qWaitFor([] { return !ZVConverterManager::shared().isLoadingAnyFile(); },
                                 180000));
     }
 

@@ -44,7 +44,7 @@ public:
 
     void taskListDidChange(std::optional<ZVTaskType>) override { ++listChanges; }
     void selectionDidChange(ZVTaskType) override {}
-    void loadingStateDidChange(bool isLoading) override { loading << isLoading; }
+    void loadingStateDidChange(ZVTaskType, bool isLoading) override { loading << isLoading; }
     void taskDidFinish(ZVTaskType type) override
     {
         ++finished;
@@ -170,11 +170,12 @@ inline QStringList hudTexts(QWidget *host)
     return texts;
 }
 
-// Waits until the loading run has ended and the message steps queued behind it have run. Every
-// file is probed and given a thumbnail by the real tools, which a loaded machine makes slow.
+// Waits until no screen loads files any more and the message steps queued behind the runs have run.
+// Every file is probed and given a thumbnail by the real tools, which a loaded machine makes slow.
 inline void waitForLoading()
 {
-    QVERIFY(QTest::qWaitFor([] { return !ZVConverterManager::shared().isLoadingFile; }, 180000));
+    QVERIFY(QTest::qWaitFor([] { return !ZVConverterManager::shared().isLoadingAnyFile(); },
+                            180000));
     QTest::qWait(20);
 }
 

@@ -16,6 +16,8 @@
 #include "shell/MainHeaderActionView.h"
 #include "shell/PreferenceWindowController.h"
 
+#include <algorithm>
+
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -366,7 +368,9 @@ void MainViewController::taskDidFinish(ZVTaskType type)
 void MainViewController::loadingStateDidChange(ZVTaskType type, bool isLoading)
 {
     m_loadingPages.at(rawValue(type)) = isLoading;
-    // The bars act on the page shown: another page's loading neither locks nor unlocks them.
+    // The menu stays on the page until every page has loaded its files; the bars act on the page
+    // shown, and another page's loading neither locks nor unlocks them.
+    m_leftMenuTable->setEnabled(!isLoadingAnyPage());
     if (type != m_currentTaskType)
         return;
     if (isLoading) {
@@ -381,12 +385,17 @@ bool MainViewController::isLoading(std::optional<ZVTaskType> type) const
     return type && m_loadingPages.at(rawValue(*type));
 }
 
+bool MainViewController::isLoadingAnyPage() const
+{
+    return std::ranges::any_of(m_loadingPages, [](bool loading) { return loading; });
+}
+
 void MainViewController::applyLoadingLock()
 {
     // Bar updates while the page shown loads (a list reported, the page shown again) must not
     // unlock what its loading locked.
     const bool loading = isLoading(m_currentTaskType);
-    m_leftMenuTable->setEnabled(!loading);
+    m_leftMenuTable->setEnabled(!isLoadingAnyPage());
     selectAllBtn()->setEnabled(!loading);
     if (!loading)
         return;

@@ -63,7 +63,8 @@ public:
     void taskListDidChange(std::optional<ZVTaskType> type) override;
     void selectionDidChange(ZVTaskType type) override;
     void taskDidFinish(ZVTaskType type) override;
-    // Each page has its own loading state; the bars lock for the loading of the page shown only.
+    // Each page has its own loading state; the bars lock for the loading of the page shown only,
+    // the left menu while any page loads.
     void loadingStateDidChange(ZVTaskType type, bool isLoading) override;
 
     void updateActionBars(bool hasTasks, bool showSelectAll, bool showBars);
@@ -79,6 +80,7 @@ public:
     void feedback();
     // Whether files load into the page of that type; false for no page.
     bool isLoading(std::optional<ZVTaskType> type) const;
+    bool isLoadingAnyPage() const;
 
     LeftMenuTable *leftMenuTable() const { return m_leftMenuTable; }
     QStackedWidget *mainTabView() const { return m_mainTabView; }

@@ -342,16 +342,17 @@ private slots:
         QCOMPARE(main.bars(), QStringLiteral("fg|amd"));
         QVERIFY(!main.view.leftMenuTable()->isEnabled());
 
-        // Files opened with the application show their page, which loads and settles.
+        // Files opened with the application show their page, which loads and settles; the menu
+        // waits for the merge page too.
         main.view.selectMenuRow(0);
         QCOMPARE(main.bars(), QStringLiteral("FG|SAMD"));
         main.view.loadingStateDidChange(ZVTaskType::ConvertVideo, true);
         QCOMPARE(main.bars(), QStringLiteral("fg|samd"));
         main.view.loadingStateDidChange(ZVTaskType::ConvertVideo, false);
         QCOMPARE(main.bars(), QStringLiteral("FG|SAMD"));
-        QVERIFY(main.view.leftMenuTable()->isEnabled());
+        QVERIFY(!main.view.leftMenuTable()->isEnabled());
 
-        main.clickRow(2);
+        main.view.selectMenuRow(2);
         QCOMPARE(main.view.currentTaskType(), ZVTaskType::MergeVideo);
         QCOMPARE(main.bars(), QStringLiteral("fg|amd"));
         QVERIFY(!main.view.leftMenuTable()->isEnabled());

@@ -336,14 +336,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(convert->tasks().size() == 1 && !convert->isLoading(), 180000);
         QVERIFY(convert->addConvertFileBtn()->isEnabled());
 
-        // Back on the merge page, which still loads its third part.
+        // The menu waits for the merge page, which still loads its third part; shown all the
+        // same, that page stays locked.
         LeftMenuTable *menu = m_main->leftMenuTable();
-        QVERIFY(menu->isEnabled());
-        const int mergeRow = MainViewController::rowOfTaskType(ZVTaskType::MergeVideo);
-        QTest::mouseClick(menu->viewport(),
-                          Qt::LeftButton,
-                          {},
-                          menu->visualItemRect(menu->item(mergeRow, 0)).center());
+        QVERIFY(!menu->isEnabled());
+        m_main->selectMenuRow(MainViewController::rowOfTaskType(ZVTaskType::MergeVideo));
         QCOMPARE(m_main->currentTaskType(), ZVTaskType::MergeVideo);
         QCOMPARE(parts().size(), 2);
         QVERIFY(!m_main->startAllBtn()->isEnabled());

@@ -68,25 +68,36 @@ private slots:
         QFile::remove(callsLog());
     }
 
+    // Pages go to xdg-open, else gio; applications start through gio.
     void openingTellsWhatTheOpenerAnswered_data()
     {
+        QTest::addColumn<bool>("launch");         // else a page is opened
         QTest::addColumn<QStringList>("openers"); // name=exit status
         QTest::addColumn<bool>("started");
         QTest::addColumn<bool>("opened");
         QTest::addColumn<QString>("call");
         const QString page = QStringLiteral("https://store.example.org/app?id=1");
-        QTest::newRow("no opener installed") << QStringList() << false << false << QString();
-        QTest::newRow("xdg-open opens")
-                << QStringList{"xdg-open=0"} << true << true << "xdg-open " + page;
-        QTest::newRow("xdg-open finds no browser")
-                << QStringList{"xdg-open=3"} << true << false << "xdg-open " + page;
-        QTest::newRow("gio alone fails")
-                << QStringList{"gio=2"} << true << false << "gio open " + page;
-        QTest::newRow("xdg-open before gio")
-                << QStringList{"xdg-open=0", "gio=2"} << true << true << "xdg-open " + page;
+        const QString entry = QStringLiteral("gio launch /apps/companion.desktop");
+        QTest::newRow("page, no opener installed")
+                << false << QStringList() << false << false << QString();
+        QTest::newRow("page, xdg-open opens")
+                << false << QStringList{"xdg-open=0"} << true << true << "xdg-open " + page;
+        QTest::newRow("page, xdg-open finds no browser")
+                << false << QStringList{"xdg-open=3"} << true << false << "xdg-open " + page;
+        QTest::newRow("page, gio alone fails")
+                << false << QStringList{"gio=2"} << true << false << "gio open " + page;
+        QTest::newRow("page, xdg-open before gio") << false << QStringList{"xdg-open=0", "gio=2"}
+                                                   << true << true << "xdg-open " + page;
+        QTest::newRow("application started")
+                << true << QStringList{"gio=0"} << true << true << entry;
+        QTest::newRow("application fails")
+                << true << QStringList{"gio=1"} << true << false << entry;
+        QTest::newRow("application, no gio")
+                << true << QStringList() << false << false << QString();
     }
     void openingTellsWhatTheOpenerAnswered()
     {
+        QFETCH(bool, launch);
         QFETCH(QStringList, openers);
         QFETCH(bool, started);
         QFETCH(bool, opened);
@@ -98,6 +109,9 @@ private slots:
         bool wasStarted = false;
         const std::optional<bool> told = outcomeOf(
                 [&](const AppLauncher::Outcome &outcome) {
+                    if (launch)
+                        return launcher.launch(
+                                QStringLiteral("/apps/companion.desktop"), {}, outcome);
                     return launcher.openUrl(
                             QUrl(QStringLiteral("https://store.example.org/app?id=1")), outcome);
                 },
@@ -133,34 +147,6 @@ private slots:
         QCOMPARE(QString::fromUtf8(zvtest::fileContents(callsLog())).trimmed(),
                  QStringLiteral("xdg-open ")
                          + QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded));
-    }
-
-    void launchTellsWhatGioAnswered_data()
-    {
-        QTest::addColumn<QStringList>("openers");
-        QTest::addColumn<bool>("started");
-        QTest::addColumn<bool>("opened");
-        QTest::newRow("started") << QStringList{"gio=0"} << true << true;
-        QTest::newRow("entry fails") << QStringList{"gio=1"} << true << false;
-        QTest::newRow("no gio") << QStringList() << false << false;
-    }
-    void launchTellsWhatGioAnswered()
-    {
-        QFETCH(QStringList, openers);
-        QFETCH(bool, started);
-        QFETCH(bool, opened);
-        for (const QString &opener : openers)
-            ZV_STEP(installOpener(opener.section(QLatin1Char('='), 0, 0),
-                                  opener.section(QLatin1Char('='), 1).toInt()));
-        AppLauncher launcher;
-        bool wasStarted = false;
-        const std::optional<bool> told = outcomeOf(
-                [&](const AppLauncher::Outcome &outcome) {
-                    return launcher.launch(QStringLiteral("/apps/companion.desktop"), {}, outcome);
-                },
-                &wasStarted);
-        QCOMPARE(wasStarted, started);
-        QCOMPARE(told, std::optional<bool>(opened));
     }
 };
 

@@ -195,5 +195,13 @@
         <source>Rate Zorvane</source>
         <translation>Rate Zorvane</translation>
     </message>
+    <message id="HUDMsg.OpenAppFailed">
+        <source>%1 could not be started.</source>
+        <translation>%1 could not be started.</translation>
+    </message>
+    <message id="HUDMsg.OpenPageFailed">
+        <source>No browser could open %1</source>
+        <translation>No browser could open %1</translation>
+    </message>
 </context>
 </TS>

@@ -159,5 +159,13 @@
         <source>The conversion will stop and its unfinished output file will be deleted.</source>
         <translation>The conversion will stop and its unfinished output file will be deleted.</translation>
     </message>
+    <message id="HUDMsg.RevealFailed">
+        <source>No file manager could open the folder %1</source>
+        <translation>No file manager could open the folder %1</translation>
+    </message>
+    <message id="HUDMsg.FolderNotWritable">
+        <source>The folder %1 cannot be written. Choose another output folder.</source>
+        <translation>The folder %1 cannot be written. Choose another output folder.</translation>
+    </message>
 </context>
 </TS>

@@ -197,6 +197,11 @@ double ZVSessionReporter::systemClock()
     return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
 }
 
+bool ZVSessionReporter::remainingIsMeasurable(double progress, double processedSeconds)
+{
+    return progress >= 0.01 || processedSeconds >= 1.0;
+}
+
 ZVSessionProgress ZVSessionReporter::progressFor(qint32 processedMs,
                                                  float durationSeconds,
                                                  float baseSeconds,

@@ -55,6 +55,10 @@ public:
     static ZVSessionProgress
     progressFor(qint32 processedMs, float durationSeconds, float baseSeconds, float elapsedSeconds);
 
+    // Whether a remaining time drawn from a report means anything yet: the first reports of a
+    // session extrapolate from a few milliseconds and can promise hours.
+    static bool remainingIsMeasurable(double progress, double processedSeconds);
+
     static double systemClock();
 
     // The output paths that sessions started here hold now.

@@ -10,6 +10,12 @@ QString filled(const char *key, const QString &value)
     return qtTrId(key).arg(value);
 }
 
+// A rate the preset leaves open is chosen at conversion time, as the editors say.
+QString orAuto(const QString &value)
+{
+    return value.isEmpty() ? qtTrId("Format.Property.Auto") : value;
+}
+
 QString firstItem(const std::optional<QString> &list)
 {
     return list ? list->section(QLatin1Char(','), 0, 0) : QString();
@@ -88,7 +94,7 @@ QStringList FormatRightMenuTable::detailTexts(ZVFormatType kind, const ZVTargetF
         return {filled("Format.Audio.AudioEncoder", audioEncoder),
                 filled("Format.Audio.Soundtrack", mode),
                 filled("Format.Audio.Bitrate", rate),
-                filled("Format.Audio.SampleRate", samples)};
+                filled("Format.Audio.SampleRate", orAuto(samples))};
     }
     const QString fps = preset.videoFrameRate
                                 ? frameRateText(framesPerSecond(*preset.videoFrameRate))
@@ -96,7 +102,7 @@ QStringList FormatRightMenuTable::detailTexts(ZVFormatType kind, const ZVTargetF
     const QString encoder = kind == ZVFormatType::SocialFormat
                                     ? preset.videoEncoder.value_or(QString())
                                     : firstItem(preset.videoEncoder);
-    return {filled("Format.Video.Framerate", fps),
+    return {filled("Format.Video.Framerate", orAuto(fps)),
             filled("Format.Video.Resolution", resolutionValueText(preset.videoResolution)),
             filled("Format.Video.VideoEncoder", encoder),
             filled("Format.Video.AudioEncoder", audioEncoder)};

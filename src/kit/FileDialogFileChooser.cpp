@@ -1,6 +1,8 @@
 #include "kit/FileDialogFileChooser.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 FileDialogFileChooser::FileDialogFileChooser(QWidget *parentWindow)
     : m_parentWindow(parentWindow)
@@ -34,11 +36,52 @@ void FileDialogFileChooser::configure(QFileDialog &dialog, const FileChooserRequ
     }
 }
 
+namespace {
+
+// The folder last chosen in any dialog of this run: the user's, on every page.
+QString &chosenFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// A folder the toolkit remembers from an earlier run is the user's; its fallback, the process's
+// working folder, is not. Read from the first dialog, before this run moved it anywhere.
+const QString &rememberedFolder(const QFileDialog &dialog)
+{
+    static const QString folder = QDir(dialog.directory()) != QDir(QDir::currentPath())
+                                          ? dialog.directory().absolutePath()
+                                          : QString();
+    return folder;
+}
+
+bool isFolder(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+} // namespace
+
+QString FileDialogFileChooser::startFolder(const QFileDialog &dialog,
+                                           const FileChooserRequest &request)
+{
+    const QString &remembered = rememberedFolder(dialog);
+    if (isFolder(chosenFolder()))
+        return chosenFolder();
+    if (isFolder(remembered))
+        return remembered;
+    if (isFolder(request.startFolder))
+        return request.startFolder;
+    return QDir::homePath();
+}
+
 std::optional<QList<QUrl>> FileDialogFileChooser::chooseFiles(const FileChooserRequest &request)
 {
     QFileDialog dialog(m_parentWindow);
     configure(dialog, request);
+    dialog.setDirectory(startFolder(dialog, request));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
+    chosenFolder() = dialog.directory().absolutePath();
     return dialog.selectedUrls();
 }

@@ -20,5 +20,8 @@ public:
     static void configure(QFileDialog &dialog, const FileChooserRequest &request);
 
 private:
+    // The folder the dialog opens in: the one the user last chose, else the request's.
+    static QString startFolder(const QFileDialog &dialog, const FileChooserRequest &request);
+
     QPointer<QWidget> m_parentWindow;
 };

@@ -199,7 +199,7 @@ bool isWritableFolder(const QString &path)
 
 } // namespace
 
-std::optional<QUrl> ComUtil::grantFolderAccess(const QString &folderPath)
+std::optional<QUrl> ComUtil::grantFolderAccess(const QString &folderPath, QString *refusedFolder)
 {
     const QUrl url = QUrl::fromLocalFile(folderPath);
     // Nothing but the file system guards a folder here: one that exists and may be written is
@@ -227,6 +227,8 @@ std::optional<QUrl> ComUtil::grantFolderAccess(const QString &folderPath)
     // A grant cannot make a folder writable here; handing it back would only fail later.
     if (!isWritableFolder(*chosen)) {
         Console::line(QStringLiteral("The chosen folder cannot be written: "), *chosen);
+        if (refusedFolder)
+            *refusedFolder = QDir::toNativeSeparators(QDir::cleanPath(*chosen));
         return std::nullopt;
     }
     const QUrl chosenUrl = QUrl::fromLocalFile(QDir::cleanPath(*chosen));
@@ -315,14 +317,38 @@ AppLauncher &ComUtil::appLauncher()
     return services().launcher ? *services().launcher : platformLauncher;
 }
 
-bool ComUtil::openURL(const QUrl &url)
+namespace {
+
+AppLauncher::Outcome onFailure(const std::function<void()> &failed)
 {
-    return url.isValid() && !url.isEmpty() && launcher().openUrl(url);
+    if (!failed)
+        return {};
+    return [failed](bool opened) {
+        if (!opened)
+            failed();
+    };
 }
 
-bool ComUtil::revealInFileManager(const QUrl &fileUrl)
+} // namespace
+
+bool ComUtil::openURL(const QUrl &url, const std::function<void()> &failed)
 {
-    return fileUrl.isLocalFile() && launcher().revealFile(fileUrl.toLocalFile());
+    if (!url.isValid() || url.isEmpty()) {
+        if (failed)
+            failed();
+        return false;
+    }
+    return launcher().openUrl(url, onFailure(failed));
+}
+
+bool ComUtil::revealInFileManager(const QUrl &fileUrl, const std::function<void()> &failed)
+{
+    if (!fileUrl.isLocalFile()) {
+        if (failed)
+            failed();
+        return false;
+    }
+    return launcher().revealFile(fileUrl.toLocalFile(), onFailure(failed));
 }
 
 void ComUtil::sendFirstLaunchReport()

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 class AppLauncher;
@@ -60,8 +61,10 @@ public:
 
     // Folder access: the folder's URL when it exists and may be written (the grant is recorded),
     // else the user is asked to choose another folder. Nothing when the user declines or picks a
-    // folder that cannot be written. Main thread.
-    static std::optional<QUrl> grantFolderAccess(const QString &folderPath);
+    // folder that cannot be written; in the latter case refusedFolder, when given, receives the
+    // chosen path so that the caller can say why nothing starts. Main thread.
+    static std::optional<QUrl> grantFolderAccess(const QString &folderPath,
+                                                 QString *refusedFolder = nullptr);
     static void setFolderChooser(FolderChooser *chooser);
 
     // A desktop notification one second from now, when the desktop allows them. Any thread.
@@ -77,10 +80,11 @@ public:
     // The launcher in use: the installed one, else the platform's.
     static AppLauncher &appLauncher();
     // Opens a web page or a folder with the desktop's handler; false for an invalid URL or when
-    // nothing could be opened.
-    static bool openURL(const QUrl &url);
-    // Shows a local file in the desktop's file manager.
-    static bool revealInFileManager(const QUrl &fileUrl);
+    // no handler could be started. failed, when given, runs once the handler has reported that it
+    // could not open it (or at once when none could be started).
+    static bool openURL(const QUrl &url, const std::function<void()> &failed = {});
+    // Shows a local file in the desktop's file manager; failed as for openURL.
+    static bool revealInFileManager(const QUrl &fileUrl, const std::function<void()> &failed = {});
 
     // The first-install report: sent at every launch until one reply carries "code" 0.
     static void sendFirstLaunchReport();

@@ -1,5 +1,7 @@
 #include "platform/AppLauncher.h"
 
+#include "platform/Console.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -7,6 +9,53 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+
+namespace {
+
+void tell(const AppLauncher::Outcome &outcome, bool opened)
+{
+    if (outcome)
+        outcome(opened);
+}
+
+// Runs an opener and tells its exit status: the openers return only once they have handed the
+// item over, and fail with a status of their own when nothing could take it. False when the
+// program is not installed or could not be started.
+bool runOpener(const QString &program,
+               const QStringList &arguments,
+               const AppLauncher::Outcome &outcome)
+{
+    const QString executable = QStandardPaths::findExecutable(program);
+    if (executable.isEmpty())
+        return false;
+    // Not owned by anything that ends with a window: an opener that hands over to a program
+    // staying in the foreground must outlive it.
+    auto *process = new QProcess;
+    process->setProgram(executable);
+    process->setArguments(arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    QObject::connect(process,
+                     &QProcess::finished,
+                     process,
+                     [process, program, outcome](int exitCode, QProcess::ExitStatus status) {
+                         const bool opened = status == QProcess::NormalExit && exitCode == 0;
+                         if (!opened)
+                             Console::line(program + QStringLiteral(" failed with status "),
+                                           QString::number(exitCode));
+                         process->deleteLater();
+                         tell(outcome, opened);
+                     });
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 std::optional<QString> AppLauncher::desktopEntryPath(const QString &desktopEntryId) const
 {
@@ -19,7 +68,9 @@ std::optional<QString> AppLauncher::desktopEntryPath(const QString &desktopEntry
     return path;
 }
 
-bool AppLauncher::launch(const QString &desktopEntryPath, const QStringList &localFiles)
+bool AppLauncher::launch(const QString &desktopEntryPath,
+                         const QStringList &localFiles,
+                         const Outcome &outcome)
 {
     QStringList arguments{QStringLiteral("launch"), desktopEntryPath};
     if (!localFiles.isEmpty()) {
@@ -28,19 +79,35 @@ bool AppLauncher::launch(const QString &desktopEntryPath, const QStringList &loc
         for (const QString &file : localFiles)
             arguments << QFileInfo(file).absoluteFilePath();
     }
-    return QProcess::startDetached(QStringLiteral("gio"), arguments);
+    if (runOpener(QStringLiteral("gio"), arguments, outcome))
+        return true;
+    tell(outcome, false);
+    return false;
 }
 
-bool AppLauncher::openUrl(const QUrl &url)
+bool AppLauncher::openUrl(const QUrl &url, const Outcome &outcome)
 {
-    return QDesktopServices::openUrl(url);
+    if (!url.isValid() || url.isEmpty()) {
+        tell(outcome, false);
+        return false;
+    }
+    const QString address = url.toString(QUrl::FullyEncoded);
+    if (runOpener(QStringLiteral("xdg-open"), {address}, outcome)
+        || runOpener(QStringLiteral("gio"), {QStringLiteral("open"), address}, outcome))
+        return true;
+    // Neither opener is installed: the toolkit's own handler, whose answer is all there is.
+    const bool opened = QDesktopServices::openUrl(url);
+    tell(outcome, opened);
+    return opened;
 }
 
-bool AppLauncher::revealFile(const QString &path)
+bool AppLauncher::revealFile(const QString &path, const Outcome &outcome)
 {
     const QFileInfo file(path);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        tell(outcome, false);
         return false;
+    }
     const QString service = QStringLiteral("org.freedesktop.FileManager1");
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected() && bus.interface()
@@ -51,8 +118,10 @@ bool AppLauncher::revealFile(const QString &path)
                                                  service,
                                                  QStringLiteral("ShowItems"));
         show << QStringList{QUrl::fromLocalFile(file.absoluteFilePath()).toString()} << QString();
-        if (bus.call(show, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage)
+        if (bus.call(show, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage) {
+            tell(outcome, true);
             return true;
+        }
     }
-    return openUrl(QUrl::fromLocalFile(file.absolutePath()));
+    return openUrl(QUrl::fromLocalFile(file.absolutePath()), outcome);
 }

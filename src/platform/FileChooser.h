@@ -16,6 +16,9 @@ struct FileChooserRequest
     // Lower-case extensions without the dot that the dialog offers; empty offers every file.
     QStringList allowedExtensions;
     QString title;
+    // Where the dialog opens while the user has not yet chosen a folder in it; the home folder
+    // when empty or missing.
+    QString startFolder;
 };
 
 // Asks the user for files or folders. The application installs a dialog; tests install their own

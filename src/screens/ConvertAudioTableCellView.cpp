@@ -112,6 +112,8 @@ void ConvertAudioTableCellView::fillSource(const ZVMedia &media)
         if (m_audioPopUpButton->count() >= 2)
             m_audioPopUpButton->setCurrentIndex(1);
     }
+    // No pop-up without a track to name: an empty one would open on nothing.
+    m_audioPopUpButton->setVisible(m_audioPopUpButton->count() > 0);
 }
 
 QString ConvertAudioTableCellView::convertedSizeText(const ZVTargetFormat &format,

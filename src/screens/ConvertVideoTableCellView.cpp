@@ -141,7 +141,11 @@ void ConvertVideoTableCellView::fillSource(const ZVMedia &media)
 void ConvertVideoTableCellView::fillAudioPopUp(const ZVMedia &media)
 {
     m_audioPopUpButton->clear();
-    if (!media.video || media.video->audioTracks.isEmpty()) {
+    // Without a track with a known bit rate there is nothing to choose; the conversion takes the
+    // source's audio as it is.
+    const bool hasTracks = media.video && !media.video->audioTracks.isEmpty();
+    m_audioPopUpButton->setVisible(hasTracks);
+    if (!hasTracks) {
         m_audioPopUpButton->setEnabled(false);
         return;
     }

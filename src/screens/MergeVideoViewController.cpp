@@ -16,9 +16,11 @@
 #include "screens/ZVTaskPasteboardWriter.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelection>
+#include <QPointer>
 #include <QThread>
 
 #include <algorithm>
@@ -289,10 +291,10 @@ void MergeVideoViewController::mergeDidFinish()
 }
 
 void MergeVideoViewController::didUpdateProgress(
-        qint64 sessionId, double progress, double, double, double remaining)
+        qint64 sessionId, double progress, double, double time, double remaining)
 {
-    onMainThread([this, sessionId, progress, remaining] {
-        showTaskProgress(sessionId, progress, remaining);
+    onMainThread([this, sessionId, progress, time, remaining] {
+        showTaskProgress(sessionId, progress, time, remaining);
     });
 }
 
@@ -351,18 +353,26 @@ void MergeVideoViewController::finishSucceededMerge()
     ComUtil::trackEvent(QStringLiteral("Merge_Video_Result"),
                         {{QStringLiteral("action"), QStringLiteral("succeed")}});
     ComUtil::trackEvent(QStringLiteral("Merge_Video_Succeed"));
-    if (const std::optional<QUrl> merged = convertManager().mergedTargetURL)
-        ComUtil::revealInFileManager(*merged);
+    if (const std::optional<QUrl> merged = convertManager().mergedTargetURL) {
+        const QString folder
+                = QDir::toNativeSeparators(QFileInfo(merged->toLocalFile()).absolutePath());
+        ComUtil::revealInFileManager(*merged, [this, screen = QPointer<QObject>(this), folder] {
+            if (screen)
+                showRowMessage(qtTrId("HUDMsg.RevealFailed").arg(folder));
+        });
+    }
     endMerge();
 }
 
-void MergeVideoViewController::showTaskProgress(qint64 sessionId, double progress, double remaining)
+void MergeVideoViewController::showTaskProgress(qint64 sessionId,
+                                                double progress,
+                                                double time,
+                                                double remaining)
 {
     const std::optional<qsizetype> index = indexOfSession(sessionId);
     if (!index || *index >= table()->numberOfRows())
         return;
-    const QString remainText
-            = qtTrId("Task.Action.Remain").arg(ComUtil::formatDuration(float(remaining)));
+    const QString remainText = remainTextFor(progress, time, remaining);
     rememberProgress(*index, progress, remainText);
     if (TaskTableCellView *row = existingRowView(*index)) {
         row->showProgress(progress, remainText);

@@ -96,7 +96,7 @@ private:
     void finishFailedMerge();
     void finishSucceededMerge();
     void endMerge();
-    void showTaskProgress(qint64 sessionId, double progress, double remaining);
+    void showTaskProgress(qint64 sessionId, double progress, double time, double remaining);
 
     bool m_merging = false;
 };

@@ -20,4 +20,7 @@ public:
     virtual void selectTask(bool selected, qsizetype row) = 0;
     // The row is about to open its format picker or editor: their result is for this row's task.
     virtual void setSelectedFormatIndex(qsizetype row) = 0;
+    // Tells the user, on the screen, why a row's action did nothing; may come after the row is
+    // gone.
+    virtual void showRowMessage(const QString &message) = 0;
 };

@@ -22,6 +22,7 @@
 #include "screens/TaskRowMap.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
+#include <QPointer>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -369,9 +371,13 @@ void TaskTableCellView::startConvertTask()
     if (folder.isEmpty())
         folder = QFileInfo(current->media.url.toLocalFile()).absolutePath();
     const QString taskId = current->id;
-    const std::optional<QUrl> granted = ComUtil::grantFolderAccess(folder);
-    if (!granted)
+    QString refused;
+    const std::optional<QUrl> granted = ComUtil::grantFolderAccess(folder, &refused);
+    if (!granted) {
+        if (!refused.isEmpty() && m_taskDelegate)
+            m_taskDelegate->showRowMessage(qtTrId("HUDMsg.FolderNotWritable").arg(refused));
         return;
+    }
     // The grant may have asked the user; the list can have changed meanwhile.
     const std::optional<qsizetype> index = m_convertManager->indexOfTask(m_type, taskId);
     if (!index)
@@ -467,8 +473,17 @@ void TaskTableCellView::cancelWaitingTask()
 void TaskTableCellView::openFile()
 {
     const ZVTask *current = task();
-    if (current && current->targetUrl)
-        ComUtil::revealInFileManager(*current->targetUrl);
+    if (!current || !current->targetUrl)
+        return;
+    const QString folder
+            = QDir::toNativeSeparators(QFileInfo(current->targetUrl->toLocalFile()).absolutePath());
+    // The screen outlives its rows, and the file manager may answer after this row was reused.
+    QPointer<QObject> screen(dynamic_cast<QObject *>(m_taskDelegate));
+    TaskRowDelegate *delegate = m_taskDelegate;
+    ComUtil::revealInFileManager(*current->targetUrl, [screen, delegate, folder] {
+        if (screen)
+            delegate->showRowMessage(qtTrId("HUDMsg.RevealFailed").arg(folder));
+    });
 }
 
 void TaskTableCellView::playMedia()

@@ -1,6 +1,7 @@
 #include "screens/TaskViewController.h"
 
 #include "engine/ZVConverterManager.h"
+#include "engine/ZVSessionReporter.h"
 #include "kit/ActionBarButton.h"
 #include "kit/AlertHelper.h"
 #include "kit/FileDialogFileChooser.h"
@@ -28,6 +29,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -173,6 +175,8 @@ void TaskViewController::showOpenPanel(bool canChooseFiles, bool canChooseDirect
     request.allowsMultipleSelection = true;
     request.allowedExtensions
             = m_traits.audio ? ComUtil::audioExtensions() : ComUtil::videoExtensions();
+    request.startFolder = QStandardPaths::writableLocation(
+            m_traits.audio ? QStandardPaths::MusicLocation : QStandardPaths::MoviesLocation);
     const std::optional<QList<QUrl>> chosen = fileChooser().chooseFiles(request);
     addConvertFileBtn()->setOn(false);
     if (!chosen)
@@ -448,6 +452,12 @@ void TaskViewController::setSelectedFormatIndex(qsizetype row)
         m_selectedFormatTaskId = tasks().at(row).id;
 }
 
+void TaskViewController::showRowMessage(const QString &message)
+{
+    hideHUD(m_dropView);
+    showHUD(m_dropView, message, true);
+}
+
 std::optional<qsizetype> TaskViewController::selectedFormatTaskIndex() const
 {
     if (!m_selectedFormatTaskId)
@@ -704,25 +714,29 @@ QString TaskViewController::failedFormatText(const ZVTask &task) const
 }
 
 void TaskViewController::didUpdateProgress(
-        qint64 sessionId, double progress, double duration, double, double remaining)
+        qint64 sessionId, double progress, double duration, double time, double remaining)
 {
-    onMainThread([this, sessionId, progress, duration, remaining] {
-        handleProgress(sessionId, progress, duration, remaining);
+    onMainThread([this, sessionId, progress, duration, time, remaining] {
+        handleProgress(sessionId, progress, duration, time, remaining);
     });
 }
 
-void TaskViewController::handleProgress(qint64 sessionId,
-                                        double progress,
-                                        double duration,
-                                        double remaining)
+QString TaskViewController::remainTextFor(double progress, double time, double remaining)
+{
+    if (!ZVSessionReporter::remainingIsMeasurable(progress, time))
+        return qtTrId("Processing.Title");
+    return qtTrId("Task.Action.Remain").arg(ComUtil::formatDuration(float(remaining)));
+}
+
+void TaskViewController::handleProgress(
+        qint64 sessionId, double progress, double duration, double time, double remaining)
 {
     const std::optional<qsizetype> index = indexOfSession(sessionId);
     if (!index)
         return;
     TaskTableCellView *row = existingRowView(*index);
     if (duration != 0 || std::isnan(duration)) {
-        const QString remainText
-                = qtTrId("Task.Action.Remain").arg(ComUtil::formatDuration(float(remaining)));
+        const QString remainText = remainTextFor(progress, time, remaining);
         rememberProgress(*index, progress, remainText);
         if (row) {
             row->showProgress(progress, remainText);

@@ -101,6 +101,7 @@ public:
     void deleteTask(qsizetype row) override;
     void selectTask(bool selected, qsizetype row) override;
     void setSelectedFormatIndex(qsizetype row) override;
+    void showRowMessage(const QString &message) override;
     // The answer to the question before deleting a running task; asked is the task as it was.
     void deleteTaskConfirmed(int response, const ZVTask &asked);
 
@@ -164,6 +165,8 @@ protected:
     void onMainThread(std::function<void()> step);
     // Whether a Modify All choice with this user info was made for this screen's page.
     bool isForThisPage(const QVariantMap &userInfo) const;
+    // The row's text for a progress report: the remaining time once it can be measured.
+    static QString remainTextFor(double progress, double time, double remaining);
 
 private:
     void loadTasksInBackground(const QList<QUrl> &urls, bool someRefused);
@@ -174,7 +177,8 @@ private:
     void handleCancel(qint64 sessionId);
     void handleFinish(qint64 sessionId);
     void handleFail(qint64 sessionId);
-    void handleProgress(qint64 sessionId, double progress, double duration, double remaining);
+    void handleProgress(
+            qint64 sessionId, double progress, double duration, double time, double remaining);
     // A preview session ended: its message goes, also when its task was deleted meanwhile.
     void endPreviewMessage(qint64 sessionId);
 

@@ -29,8 +29,14 @@ void MergeStartActions::startMerge()
     QString folder = ZVSettings::defaultTargetFolder();
     if (folder.isEmpty())
         folder = QFileInfo(first.media.url.toLocalFile()).absolutePath();
-    const std::optional<QUrl> granted = ComUtil::grantFolderAccess(folder);
-    if (!granted || !merge->startMerge(*granted))
+    QString refused;
+    const std::optional<QUrl> granted = ComUtil::grantFolderAccess(folder, &refused);
+    if (!granted) {
+        if (!refused.isEmpty())
+            merge->showRowMessage(qtTrId("HUDMsg.FolderNotWritable").arg(refused));
+        return;
+    }
+    if (!merge->startMerge(*granted))
         return;
     showMergeRunning(true);
 

@@ -2,6 +2,7 @@
 
 #include "engine/ZVConverterManager.h"
 #include "kit/FileDialogFolderChooser.h"
+#include "kit/ZVMessageHUD.h"
 #include "model/ComUtil.h"
 #include "model/ZVBookMarkCacher.h"
 #include "model/ZVSettings.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
@@ -405,8 +407,14 @@ void PreferenceGeneralVC::chooseTargetFolder()
                                             qtTrId("Preference.General.TargetFolder.Select")});
     if (chosen && !chosen->isEmpty()) {
         const QString path = QDir::cleanPath(*chosen);
-        ZVSettings::setDefaultTargetFolder(path);
-        ZVBookMarkCacher::shared().addBookmarks({QUrl::fromLocalFile(path)});
+        const QFileInfo folder(path);
+        if (folder.isDir() && folder.isWritable()) {
+            ZVSettings::setDefaultTargetFolder(path);
+            ZVBookMarkCacher::shared().addBookmarks({QUrl::fromLocalFile(path)});
+        } else {
+            // Kept, no task could write its output there.
+            showMessage(qtTrId("HUDMsg.FolderNotWritable").arg(QDir::toNativeSeparators(path)));
+        }
     }
     // Also after a cancel: the pop-up goes back to the stored folder's item.
     refreshTargetFolder();
@@ -415,10 +423,21 @@ void PreferenceGeneralVC::chooseTargetFolder()
 void PreferenceGeneralVC::openTargetFolder()
 {
     const QString folder = ZVSettings::defaultTargetFolder();
-    if (!folder.isEmpty() && QFileInfo::exists(folder))
-        ComUtil::openURL(QUrl::fromLocalFile(folder));
-    else
+    if (!folder.isEmpty() && QFileInfo::exists(folder)) {
+        ComUtil::openURL(QUrl::fromLocalFile(folder),
+                         [pane = QPointer<PreferenceGeneralVC>(this), folder] {
+                             if (pane)
+                                 pane->showMessage(qtTrId("HUDMsg.RevealFailed")
+                                                           .arg(QDir::toNativeSeparators(folder)));
+                         });
+    } else
         chooseTargetFolder();
+}
+
+void PreferenceGeneralVC::showMessage(const QString &message)
+{
+    hideHUD(this);
+    showHUD(this, message, true);
 }
 
 void PreferenceGeneralVC::refreshTargetFolder()

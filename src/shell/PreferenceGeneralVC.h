@@ -82,6 +82,8 @@ private:
     void setupControls();
     void connectControls();
     void targetFolderActivated(int index);
+    // Why a folder action did nothing, on the pane.
+    void showMessage(const QString &message);
     void setSelectedFolderItemVisible(bool visible);
     void refreshRootFolderTitle();
     void showCompressStrategyTips(qint64 strategy);

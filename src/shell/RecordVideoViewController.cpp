@@ -19,7 +19,7 @@ RecordVideoViewController::RecordVideoViewController(QWidget *parent)
     icon->setObjectName(QStringLiteral("recorderIcon"));
     icon->setPixmap(NamedImage::pixmap(QStringLiteral("promote_recorder"), QSize(96, 96)));
 
-    auto *title = new QLabel(qtTrId("RecordVideo.Title"), this);
+    auto *title = new QLabel(qtTrId("Promote.Title.Recorder"), this);
     title->setObjectName(QStringLiteral("recorderTitle"));
     QFont titleFont = title->font();
     titleFont.setPointSizeF(20);
@@ -69,9 +69,9 @@ void RecordVideoViewController::openRecorderApp()
 {
     if (const std::optional<QString> installed
         = PromoteUtil::installedAppURL({ServiceSettings::recorderEntryId()})) {
-        PromoteUtil::openApplication(*installed);
+        PromoteUtil::openApplication(*installed, qtTrId("Promote.Title.Recorder"), this);
         return;
     }
-    if (PromoteUtil::openStorePage(recorderStoreLink()))
+    if (PromoteUtil::openStorePage(recorderStoreLink(), this))
         ComUtil::trackEvent(QStringLiteral("Recommend_Recorder"));
 }

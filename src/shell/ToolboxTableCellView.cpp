@@ -1,6 +1,7 @@
 #include "shell/ToolboxTableCellView.h"
 
 #include "kit/ActionBarButton.h"
+#include "kit/ToolboxView.h"
 #include "model/ComUtil.h"
 #include "platform/NamedColors.h"
 #include "shell/PromoteUtil.h"
@@ -68,11 +69,21 @@ void ToolboxTableCellView::openPromotedApp()
         return;
     if (const std::optional<QString> installed
         = PromoteUtil::installedAppURL(m_promoteContent->bundleID)) {
-        PromoteUtil::openApplication(*installed);
+        PromoteUtil::openApplication(*installed, m_promoteContent->title, messageHost());
         return;
     }
-    if (PromoteUtil::openStorePage(m_promoteContent->url))
+    if (PromoteUtil::openStorePage(m_promoteContent->url, messageHost()))
         ComUtil::trackEvent(QStringLiteral("ToolBox_OpenStore"));
+}
+
+QWidget *ToolboxTableCellView::messageHost()
+{
+    // The page that holds the row; a row on its own speaks for itself.
+    for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (auto *page = qobject_cast<ToolboxView *>(ancestor))
+            return page;
+    }
+    return this;
 }
 
 void ToolboxTableCellView::paintEvent(QPaintEvent *)

@@ -34,6 +34,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Where a failed opening is told: the page that holds the row.
+    QWidget *messageHost();
+
     FlatButton *m_clickBtn;
     QLabel *m_imgView;
     QLabel *m_titleLabel;

@@ -276,7 +276,9 @@ void tst_SelectFormatVC::rowsShowTheCatalogueTexts()
              QStringLiteral("MP4 4K Ultra HD"));
     QCOMPARE(FormatRightMenuTable::nameText(ZVFormatType::SocialFormat, twoEncoders),
              QStringLiteral("4K Ultra HD"));
-    QCOMPARE(videoTexts.at(0), qtTrId("Format.Video.Framerate").arg(QString()));
+    // A rate the preset leaves open reads as the editors show it.
+    QCOMPARE(videoTexts.at(0),
+             qtTrId("Format.Video.Framerate").arg(qtTrId("Format.Property.Auto")));
     QCOMPARE(videoTexts.at(1), qtTrId("Format.Video.Resolution").arg("3840x2160"));
     QCOMPARE(videoTexts.at(2), qtTrId("Format.Video.VideoEncoder").arg("H.264"));
     QCOMPARE(socialTexts.at(2), qtTrId("Format.Video.VideoEncoder").arg("H.264,HEVC"));
@@ -285,6 +287,8 @@ void tst_SelectFormatVC::rowsShowTheCatalogueTexts()
             QStringLiteral("1"), QStringLiteral("Format.Name.MP3.High"), QStringLiteral("MP3"));
     const QString autoRate = qtTrId("Format.Audio.Bitrate").arg(qtTrId("Format.Property.Auto"));
     QCOMPARE(FormatRightMenuTable::detailTexts(ZVFormatType::AudioFormat, audio).at(2), autoRate);
+    QCOMPARE(FormatRightMenuTable::detailTexts(ZVFormatType::AudioFormat, audio).at(3),
+             qtTrId("Format.Audio.SampleRate").arg(qtTrId("Format.Property.Auto")));
     audio.audioBitRate = ZVAudioBitRate::BitRateAuto;
     audio.audioSampleRate = ZVAudioSampleRate::SampleRate44100;
     const QStringList audioTexts
@@ -298,6 +302,19 @@ void tst_SelectFormatVC::rowsShowTheCatalogueTexts()
     QCOMPARE(first->text(), FormatRightMenuTable::nameText(ZVFormatType::VideoFormat, mp4));
     QCOMPARE(first->data(FormatRowDelegate::kDetailsRole).toStringList(),
              FormatRightMenuTable::detailTexts(ZVFormatType::VideoFormat, mp4));
+
+    // No shown line of any tab stops at its label.
+    for (FormatRightMenuTable *presets : {picker.videoFormatView()->rightMenuTableView(),
+                                          picker.audioFormatView()->rightMenuTableView(),
+                                          picker.deviceFormatView()->rightMenuTableView(),
+                                          picker.socialFormatView()->rightMenuTableView()}) {
+        QVERIFY(presets->count() > 0);
+        for (int row = 0; row < presets->count(); ++row) {
+            for (const QString &line :
+                 presets->item(row)->data(FormatRowDelegate::kDetailsRole).toStringList())
+                QVERIFY2(!line.trimmed().endsWith(QLatin1Char(':')), qPrintable(line));
+        }
+    }
 }
 
 void tst_SelectFormatVC::anotherPickersGroupChoiceDoesNotLeakIntoTheNextShowing()

@@ -1,22 +1,12 @@
 #include "support/ConsoleCapture.h"
+#include "support/MediaFixtures.h"
 #include "support/TestMain.h"
 
 #include "model/ComUtil.h"
 #include "model/ServiceSettings.h"
 #include "model/ZVDefaults.h"
 
-#include <QDesktopServices>
 #include <QUrlQuery>
-
-// Catches the pages the program asks the desktop to open.
-class PageCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void openUrl(const QUrl &url) { opened.append(url); }
-};
 
 class tst_CompanionPlayer : public QObject
 {
@@ -24,7 +14,17 @@ class tst_CompanionPlayer : public QObject
 
     QTemporaryDir m_work;
     QString m_applications;
-    PageCatcher m_pages;
+    // The desktop's page opener in this test: an xdg-open that notes each page, one a line.
+    QString pagesLog() const { return m_work.filePath(QStringLiteral("pages.log")); }
+    QList<QUrl> openedPages() const
+    {
+        QList<QUrl> pages;
+        for (const QByteArray &line : zvtest::fileContents(pagesLog()).split('\n')) {
+            if (!line.isEmpty())
+                pages << QUrl(QString::fromUtf8(line));
+        }
+        return pages;
+    }
 
     QString recorderScript() const { return m_work.filePath(QStringLiteral("record.sh")); }
     QString argumentsFile(const QString &edition) const
@@ -81,10 +81,16 @@ private slots:
         script.close();
         script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
                               | QFileDevice::ExeOwner);
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_pages, "openUrl");
+        const QString bin = m_work.filePath(QStringLiteral("bin"));
+        QVERIFY(QDir().mkpath(bin));
+        QFile opener(bin + QStringLiteral("/xdg-open"));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + pagesLog().toUtf8() + "\"\n");
+        opener.close();
+        opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                              | QFileDevice::ExeOwner);
+        qputenv("PATH", bin.toUtf8() + ':' + qgetenv("PATH"));
     }
-
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
 
     void init()
     {
@@ -92,7 +98,7 @@ private slots:
             QFile::remove(m_applications + QLatin1Char('/') + name);
         for (const QString &name : QDir(m_work.path()).entryList({QStringLiteral("*.args")}))
             QFile::remove(m_work.filePath(name));
-        m_pages.opened.clear();
+        QFile::remove(pagesLog());
         ZVDefaults::writeValue(std::nullopt, SettingsKey::CompanionPlayerStorePage);
     }
 
@@ -175,15 +181,15 @@ private slots:
         ComUtil::openInCompanionPlayer(
                 false, true, false, QUrl::fromLocalFile(m_work.filePath("clip.mp4")));
         QVERIFY(console.hasLineStartingWith(QStringLiteral("Companion player not found: ")));
-        QVERIFY(m_pages.opened.isEmpty());
+        QVERIFY(openedPages().isEmpty());
     }
 
     void noEditionOpensTheStorePage()
     {
         ComUtil::openInCompanionPlayer(
                 false, false, false, QUrl::fromLocalFile(m_work.filePath("clip.mp4")));
-        QCOMPARE(m_pages.opened.size(), 1);
-        const QUrl page = m_pages.opened.first();
+        QTRY_COMPARE_WITH_TIMEOUT(openedPages().size(), 1, 30000);
+        const QUrl page = openedPages().first();
         QCOMPARE(page.scheme(), QStringLiteral("https"));
         QCOMPARE(page.host(), QStringLiteral("store.zorvane.example"));
         QCOMPARE(QUrlQuery(page).queryItemValue(QStringLiteral("ct")),
@@ -193,7 +199,7 @@ private slots:
         ZVDefaults::writeValue(QStringLiteral("http://store.zorvane.example/p"),
                                SettingsKey::CompanionPlayerStorePage);
         ComUtil::openInCompanionPlayer(false, false, false, QUrl());
-        QCOMPARE(m_pages.opened.size(), 1);
+        QCOMPARE(openedPages().size(), 1);
     }
 };
 

@@ -330,7 +330,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return row->progressView()->progressValue() > 0; }, 60000));
         QVERIFY(QFile::exists(output));
         const QString remaining = qtTrId("Task.Action.Remain").section("%1", 0, 0);
-        QVERIFY(row->remainTimeLabel()->text().startsWith(remaining));
+        // Shown once the first second or hundredth of the source has been converted.
+        QTRY_VERIFY_WITH_TIMEOUT(row->remainTimeLabel()->text().startsWith(remaining), 60000);
         QVERIFY(row->remainTimeLabel()->text().contains(QRegularExpression("\\d\\d:\\d\\d$")));
 
         QTest::mouseClick(row->cancelBtn(), Qt::LeftButton);

@@ -5,11 +5,13 @@
 #include "support/RecordingLauncher.h"
 #include "support/TaskScreenDriver.h"
 #include "support/TestMain.h"
+#include "support/UnwritableFolder.h"
 #include "support/UsageEventLog.h"
 
 #include "engine/ZVConverterManager.h"
 #include "kit/ActionBarButton.h"
 #include "kit/FlatButton.h"
+#include "kit/ZVMessageHUD.h"
 #include "model/ComUtil.h"
 #include "model/ZVBookMarkCacher.h"
 #include "model/ZVSettings.h"
@@ -19,6 +21,7 @@
 #include "screens/MergeVideoTableCellView.h"
 #include "screens/MergeVideoView.h"
 #include "screens/MergeVideoViewController.h"
+#include "screens/TaskDropView.h"
 #include "screens/TaskTableView.h"
 #include "shell/LeftMenuTable.h"
 #include "shell/MainViewController.h"
@@ -29,6 +32,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <QScopeGuard>
+
 #include <atomic>
 
 namespace {
@@ -38,9 +43,11 @@ class RevealRecorder : public zvtest::RecordingLauncher
 {
 public:
     QStringList revealed;
-    bool revealFile(const QString &path) override
+    bool revealFile(const QString &path, const Outcome &outcome = {}) override
     {
         revealed << path;
+        if (outcome)
+            outcome(succeeds);
         return true;
     }
 };
@@ -279,6 +286,43 @@ private slots:
         QCOMPARE(chooser.asked.size(), 1);
         ZV_STEP(verifyIdle());
         QVERIFY(engine().ffmpegRunner().liveSessionIds().isEmpty());
+    }
+
+    // The output folder cannot be written and is picked again; later nothing shows the merged
+    // file: each time the screen says so, naming the folder.
+    void failedFolderAndRevealSaySo()
+    {
+        const QString clip = zvtest::makeVideo(m_dir->filePath("a.mp4"), 1);
+        const QString other = zvtest::makeVideo(m_dir->filePath("b.mp4"), 1);
+        ZV_STEP(load({clip, other}));
+        const QString locked = zvtest::unwritableFolder(m_dir->path());
+        const auto unlock = qScopeGuard([this] { zvtest::unlockFolder(m_dir->path()); });
+        ZVSettings::setDefaultTargetFolder(locked);
+        zvtest::PickingFolderChooser chooser;
+        chooser.answer = locked;
+        ComUtil::setFolderChooser(&chooser);
+        const auto noChooser = qScopeGuard([] { ComUtil::setFolderChooser(nullptr); });
+
+        QTest::mouseClick(m_main->startAllBtn(), Qt::LeftButton);
+        QCOMPARE(chooser.asked, 1);
+        ZV_STEP(verifyIdle());
+        QTRY_COMPARE_WITH_TIMEOUT(
+                zvtest::hudTexts(m_screen->dropView()),
+                QStringList{
+                        qtTrId("HUDMsg.FolderNotWritable").arg(QDir::toNativeSeparators(locked))},
+                30000);
+
+        ZVSettings::setDefaultTargetFolder(m_output);
+        m_launcher.succeeds = false;
+        const auto reveals = qScopeGuard([this] { m_launcher.succeeds = true; });
+        hideHUD(m_screen->dropView());
+        QTest::mouseClick(m_main->startAllBtn(), Qt::LeftButton);
+        QVERIFY(m_screen->isMerging());
+        QVERIFY(QTest::qWaitFor([this] { return !m_screen->isMerging(); }, 120000));
+        QCOMPARE(m_launcher.revealed, QStringList{m_output + "/a_Merged.mp4"});
+        const QString message
+                = qtTrId("HUDMsg.RevealFailed").arg(QDir::toNativeSeparators(m_output));
+        QTRY_VERIFY_WITH_TIMEOUT(zvtest::hudTexts(m_screen->dropView()).contains(message), 30000);
     }
 
     void cancelAllStopsTheMerge()

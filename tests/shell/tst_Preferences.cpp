@@ -1,5 +1,7 @@
 #include "support/RecordingLauncher.h"
+#include "support/TaskScreenDriver.h"
 #include "support/TestMain.h"
+#include "support/UnwritableFolder.h"
 
 #include "engine/ZVConverterManager.h"
 #include "model/ComUtil.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -352,6 +355,34 @@ private slots:
         QVERIFY(m_launcher.opened.isEmpty());
         QCOMPARE(m_chooser.requests.size(), 1);
         QCOMPARE(ZVSettings::defaultTargetFolder(), other);
+    }
+
+    // The stored folder cannot be written and the user picks it again; then nothing opens it:
+    // each time the pane says so, naming the folder.
+    void unwritableOrUnopenedFolderSaysSo()
+    {
+        QTemporaryDir parent;
+        const QString locked = zvtest::unwritableFolder(parent.path());
+        const auto unlock = qScopeGuard([&] { zvtest::unlockFolder(parent.path()); });
+        ZVSettings::setDefaultTargetFolder(locked);
+        PreferenceGeneralVC &pane = openPane();
+        const QString named = QDir::toNativeSeparators(locked);
+
+        m_chooser.answer = locked;
+        ZV_STEP(choose(pane.defaultTargetFolderBtn(), PreferenceGeneralVC::ChooseFolderItem));
+        QCOMPARE(m_chooser.requests.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(zvtest::hudTexts(&pane),
+                                  QStringList{qtTrId("HUDMsg.FolderNotWritable").arg(named)},
+                                  30000);
+        QCOMPARE(ZVSettings::defaultTargetFolder(), locked);
+
+        m_launcher.succeeds = false;
+        const auto opens = qScopeGuard([this] { m_launcher.succeeds = true; });
+        QTest::mouseClick(pane.openTargetFolderBtn(), Qt::LeftButton);
+        QCOMPARE(m_launcher.opened, QList<QUrl>{QUrl::fromLocalFile(locked)});
+        QTRY_COMPARE_WITH_TIMEOUT(zvtest::hudTexts(&pane),
+                                  QStringList{qtTrId("HUDMsg.RevealFailed").arg(named)},
+                                  30000);
     }
 
     void displayPathAbbreviatesTheHomeFolderOnly()

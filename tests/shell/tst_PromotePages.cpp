@@ -1,4 +1,5 @@
 #include "support/RecordingLauncher.h"
+#include "support/TaskScreenDriver.h"
 #include "support/TestMain.h"
 #include "support/UsageEventLog.h"
 
@@ -14,6 +15,7 @@
 #include "shell/ZVRatingVC.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QUrlQuery>
 
@@ -178,6 +180,44 @@ private slots:
         QCOMPARE(m_launcher.launched, QStringList{QFileInfo(entry).absoluteFilePath()});
         QCOMPARE(m_launcher.opened.size(), 1);
         QCOMPARE(m_log->events().size(), 1);
+    }
+
+    // Nothing opens the store page or starts the application: the page says what could not be
+    // opened.
+    void failedOpeningSaysSoOnThePage_data()
+    {
+        QTest::addColumn<bool>("toolbox");
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("toolbox store page") << true << false;
+        QTest::newRow("toolbox application") << true << true;
+        QTest::newRow("recorder store page") << false << false;
+        QTest::newRow("recorder application") << false << true;
+    }
+    void failedOpeningSaysSoOnThePage()
+    {
+        QFETCH(bool, toolbox);
+        QFETCH(bool, installed);
+        m_launcher.succeeds = false;
+        const auto opens = qScopeGuard([this] { m_launcher.succeeds = true; });
+        ToolboxViewController toolboxPage;
+        RecordVideoViewController recorderPage;
+        QWidget *page = toolbox ? static_cast<QWidget *>(&toolboxPage) : &recorderPage;
+        page->resize(800, 600);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+
+        const PromoteContent &first = ZVPromoteManager::shared().promoteContents().first();
+        if (installed)
+            install(toolbox ? first.bundleID.first() : ServiceSettings::recorderEntryId());
+        click(toolbox ? toolboxPage.cellView(0)->clickBtn() : recorderPage.downloadBtn());
+        QCOMPARE(m_launcher.launched.size() + m_launcher.opened.size(), 1);
+        const QString app = toolbox ? first.title : qtTrId("Promote.Title.Recorder");
+        const QString expected
+                = installed ? qtTrId("HUDMsg.OpenAppFailed").arg(app)
+                            : qtTrId("HUDMsg.OpenPageFailed")
+                                      .arg(m_launcher.opened.first().toDisplayString());
+        QTRY_COMPARE_WITH_TIMEOUT(zvtest::hudTexts(page), QStringList{expected}, 30000);
+        QVERIFY(expected.contains(installed ? app : QStringLiteral("https://store.example.org")));
     }
 
     void recorderDescriptionWrapsAndShowsEveryLine_data()

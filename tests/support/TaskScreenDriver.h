@@ -78,19 +78,30 @@ public:
             return std::nullopt;
         return QStringLiteral("/usr/share/applications/") + id + QStringLiteral(".desktop");
     }
-    bool launch(const QString &, const QStringList &files) override
+    // False: the file manager or player is there but reports that it could not open the item.
+    bool succeeds = true;
+
+    bool launch(const QString &, const QStringList &files, const Outcome &outcome = {}) override
     {
         launched << files;
-        return true;
+        return answer(outcome);
     }
-    bool openUrl(const QUrl &url) override
+    bool openUrl(const QUrl &url, const Outcome &outcome = {}) override
     {
         opened << url;
-        return true;
+        return answer(outcome);
     }
-    bool revealFile(const QString &path) override
+    bool revealFile(const QString &path, const Outcome &outcome = {}) override
     {
         revealed << path;
+        return answer(outcome);
+    }
+
+private:
+    bool answer(const Outcome &outcome) const
+    {
+        if (outcome)
+            outcome(succeeds);
         return true;
     }
 };
@@ -137,6 +148,20 @@ public:
     {
         asked << request;
         return std::nullopt;
+    }
+};
+
+// The user picks the same folder every time a folder is asked for.
+class PickingFolderChooser : public FolderChooser
+{
+public:
+    QString answer;
+    int asked = 0;
+
+    std::optional<QString> chooseFolder(const FolderChooserRequest &) override
+    {
+        ++asked;
+        return answer;
     }
 };
 

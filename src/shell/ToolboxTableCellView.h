@@ -32,8 +32,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void applyDescriptionColor();
+
     FlatButton *m_clickBtn;
     QLabel *m_imgView;
     QLabel *m_titleLabel;

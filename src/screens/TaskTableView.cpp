@@ -92,7 +92,11 @@ TaskTableView::TaskTableView(QWidget *parent)
     viewport()->setPalette(clear);
 }
 
-TaskTableView::~TaskTableView() = default;
+TaskTableView::~TaskTableView()
+{
+    // The row widgets go after this part of the view; the focus they give up is no longer noted.
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 void TaskTableView::setCellBuilder(MakeCell make, ConfigureCell configure)
 {

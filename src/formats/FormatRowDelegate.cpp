@@ -1,5 +1,6 @@
 #include "formats/FormatRowDelegate.h"
 
+#include "kit/FocusRing.h"
 #include "platform/NamedColors.h"
 
 #include <QAbstractItemView>
@@ -15,6 +16,7 @@ void FormatRowDelegate::install(QAbstractItemView *list, const QString &selectio
     list->setItemDelegate(new FormatRowDelegate(selectionColorName, list));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setFrameShape(QFrame::NoFrame);
+    FocusRing::showOnKeys(list);
 }
 
 void FormatRowDelegate::paint(QPainter *painter,
@@ -28,6 +30,8 @@ void FormatRowDelegate::paint(QPainter *painter,
                                     .value_or(option.palette.color(QPalette::Highlight));
         painter->fillRect(option.rect, fill);
     }
+    if ((option.state & QStyle::State_HasFocus) && FocusRing::isShown(option.widget))
+        FocusRing::paint(*painter, QRectF(option.rect).adjusted(2, 2, -2, -2), 4, option.palette);
     const QColor ink = selected ? QColor(Qt::white) : option.palette.color(QPalette::Text);
     const QRect area = option.rect.adjusted(12, 6, -12, -6);
     const QStringList details = index.data(kDetailsRole).toStringList();
@@ -45,7 +49,9 @@ void FormatRowDelegate::paint(QPainter *painter,
         QFont small = option.font;
         small.setPointSizeF(option.font.pointSizeF() * 0.85);
         painter->setFont(small);
-        painter->setPen(selected ? ink : QColor(Qt::gray));
+        painter->setPen(selected ? ink
+                                 : NamedColors::color(QStringLiteral("ColorSecondaryText"))
+                                           .value_or(option.palette.color(QPalette::Text)));
         // Two lines of up to three texts each.
         const int columns = 3;
         const int lineHeight = (area.height() - titleHeight) / 2;

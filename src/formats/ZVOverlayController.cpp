@@ -1,9 +1,9 @@
 #include "formats/ZVOverlayController.h"
 
 #include "engine/ZVConverterManager.h"
+#include "kit/ActionBarButton.h"
 #include "kit/BackgroundNSView.h"
 #include "model/ZVNotifications.h"
-#include "platform/NamedColors.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -56,17 +56,13 @@ void ZVOverlayController::makeButtonRow(QBoxLayout *panel)
 {
     auto *row = new QHBoxLayout;
     row->addStretch(1);
-    m_cancelButton = new FlatButton(qtTrId("FormatEditor.Button.Cancel"));
+    // Cancel in the text colour: it works as well as Confirm and must not read as disabled.
+    m_cancelButton = new ActionBarButton(ActionBarButton::Style::Plain, QString());
+    m_cancelButton->setText(qtTrId("FormatEditor.Button.Cancel"));
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    m_confirmButton = new FlatButton(qtTrId("FormatEditor.Button.Confirm"));
+    m_confirmButton = new ActionBarButton(ActionBarButton::Style::Accent, QString());
+    m_confirmButton->setText(qtTrId("FormatEditor.Button.Confirm"));
     m_confirmButton->setObjectName(QStringLiteral("confirmButton"));
-    if (const auto accent = NamedColors::color(QStringLiteral("ColorButton"))) {
-        m_confirmButton->setButtonColor(*accent);
-        m_confirmButton->setActiveButtonColor(accent->darker(115));
-        m_confirmButton->setBorderColor(*accent);
-        m_confirmButton->setTextColor(Qt::white);
-        m_confirmButton->setActiveTextColor(Qt::white);
-    }
     for (FlatButton *button : {m_cancelButton.data(), m_confirmButton.data()}) {
         button->setImagePosition(FlatButton::ImagePosition::NoImage);
         button->setMinimumSize(96, 30);

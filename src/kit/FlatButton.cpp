@@ -1,6 +1,7 @@
 #include "kit/FlatButton.h"
 
 #include "kit/ColorTransition.h"
+#include "kit/FocusRing.h"
 #include "platform/NamedColors.h"
 
 #include <QFontMetricsF>
@@ -472,26 +473,14 @@ void FlatButton::paintEvent(QPaintEvent *)
     paintGlow(painter, layout);
     paintContent(painter, layout);
     // Shown once the focus has moved by keyboard, as the platform's focus frames are.
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange))
+    if (FocusRing::isShown(this))
         paintFocusRing(painter);
 }
 
 void FlatButton::paintFocusRing(QPainter &painter) const
 {
-    // An accent ring with a light line inside it, so that it shows on light buttons and on
-    // buttons filled with the accent alike.
-    const QColor accent = NamedColors::color(QStringLiteral("ColorSelected"))
-                                  .value_or(palette().color(QPalette::Highlight));
-    const QRectF bounds = QRectF(rect()).adjusted(1, 1, -1, -1);
-    const qreal radius = std::max<qreal>(0, m_cornerRadius - 1);
-    painter.save();
-    painter.setOpacity(1.0);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(accent, 2));
-    painter.drawRoundedRect(bounds, radius, radius);
-    painter.setPen(QPen(palette().color(QPalette::Base), 1));
-    painter.drawRoundedRect(bounds.adjusted(1.5, 1.5, -1.5, -1.5),
-                            std::max<qreal>(0, radius - 1.5),
-                            std::max<qreal>(0, radius - 1.5));
-    painter.restore();
+    FocusRing::paint(painter,
+                     QRectF(rect()).adjusted(1, 1, -1, -1),
+                     std::max<qreal>(0, m_cornerRadius - 1),
+                     palette());
 }

@@ -1,5 +1,6 @@
 #include "screens/TaskTableView.h"
 
+#include "kit/TabStops.h"
 #include "platform/NamedColors.h"
 #include "screens/TaskTableDragDelegate.h"
 
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QTimer>
@@ -68,7 +70,14 @@ TaskTableView::TaskTableView(QWidget *parent)
     setShowGrid(false);
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
+    // The list is one stop of the window's Tab order and passes the focus on to its rows; its own
+    // Tab handling would only move an invisible current row.
+    setFocusPolicy(Qt::TabFocus);
+    setTabKeyNavigation(false);
+    // Notes where the focus was before it moves, as the focus events do not tell.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        m_lastFocus = now;
+    });
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -83,7 +92,11 @@ TaskTableView::TaskTableView(QWidget *parent)
     viewport()->setPalette(clear);
 }
 
-TaskTableView::~TaskTableView() = default;
+TaskTableView::~TaskTableView()
+{
+    // The row widgets go after this part of the view; the focus they give up is no longer noted.
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 void TaskTableView::setCellBuilder(MakeCell make, ConfigureCell configure)
 {
@@ -151,8 +164,10 @@ QWidget *TaskTableView::takeCell(bool mayMake)
     const auto [first, last] = rowsInSight();
     qsizetype outOfSight = 0;
     auto oldest = m_cells.end();
+    const QWidget *focused = QApplication::focusWidget();
     for (auto it = m_cells.begin(); it != m_cells.end(); ++it) {
-        if (it.key() >= first && it.key() <= last)
+        // The row with the focus keeps its widget, so that the focus stays on that row.
+        if ((it.key() >= first && it.key() <= last) || it->widget->isAncestorOf(focused))
             continue;
         ++outOfSight;
         if (oldest == m_cells.end() || it->lastUse < oldest->lastUse)
@@ -166,8 +181,10 @@ QWidget *TaskTableView::takeCell(bool mayMake)
     if (!m_make || !mayMake)
         return nullptr;
     QWidget *cell = m_make();
-    if (cell)
+    if (cell) {
         cell->setParent(viewport());
+        watchFocus(cell);
+    }
     return cell;
 }
 
@@ -444,4 +461,139 @@ void TaskTableView::showDropIndicator(std::optional<qsizetype> row)
     m_dropIndicator->setGeometry(12, y - 1, viewport()->width() - 24, 2);
     m_dropIndicator->raise();
     m_dropIndicator->show();
+}
+
+// --- Keyboard focus ----------------------------------------------------------------------------
+
+std::optional<qsizetype> TaskTableView::rowOfWidget(const QWidget *widget) const
+{
+    if (!widget)
+        return std::nullopt;
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
+        if (it->widget == widget || it->widget->isAncestorOf(widget))
+            return it.key();
+    }
+    return std::nullopt;
+}
+
+bool TaskTableView::focusRowFrom(qsizetype row, bool next)
+{
+    for (; row >= 0 && row < m_rowCount; row += next ? 1 : -1) {
+        // A row out of sight has a widget only once it is scrolled into sight.
+        scrollTo(m_model->index(int(row), 0));
+        QWidget *cell = viewAtRow(row);
+        if (!cell)
+            continue;
+        const QList<QWidget *> stops = TabStops::inReadingOrder(cell);
+        if (!stops.isEmpty()) {
+            moveFocusTo(row, next ? stops.first() : stops.last(), next);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TaskTableView::moveFocusTo(qsizetype row, QWidget *stop, bool next)
+{
+    scrollTo(m_model->index(int(row), 0));
+    m_movingFocus = true;
+    stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    m_movingFocus = false;
+}
+
+void TaskTableView::passFocusOn(QWidget *from, bool next)
+{
+    QWidget *top = window();
+    for (QWidget *w = from;;) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from)
+            return;
+        if (w == this) {
+            if (TabStops::isTabStop(this, top) && focusRowFrom(next ? 0 : m_rowCount - 1, next))
+                return;
+            continue;
+        }
+        if (isAncestorOf(w) || !TabStops::isTabStop(w, top))
+            continue;
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return;
+    }
+}
+
+bool TaskTableView::focusNextPrevChild(bool next)
+{
+    QWidget *focused = QApplication::focusWidget();
+    const std::optional<qsizetype> row = rowOfWidget(focused);
+    if (focused == this) {
+        passFocusOn(this, next);
+        return true;
+    }
+    // A row a reload has just dropped, while its widget hides, has no place in the order.
+    QWidget *cell = row ? viewAtRow(*row, false) : nullptr;
+    if (!cell)
+        return QTableView::focusNextPrevChild(next);
+    const QList<QWidget *> stops = TabStops::inReadingOrder(cell);
+    qsizetype at = stops.size();
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        if (stops.at(i) == focused || stops.at(i)->isAncestorOf(focused))
+            at = i;
+    }
+    const qsizetype to = next ? at + 1 : at - 1;
+    if (at < stops.size() && to >= 0 && to < stops.size())
+        moveFocusTo(*row, stops.at(to), next);
+    else if (!focusRowFrom(next ? *row + 1 : *row - 1, next))
+        passFocusOn(this, next);
+    return true;
+}
+
+void TaskTableView::focusInEvent(QFocusEvent *event)
+{
+    // Reached by Tab, the list shows nothing focused itself: the focus goes on to the first or
+    // last row, or past an empty list.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) {
+        QTableView::focusInEvent(event);
+        return;
+    }
+    const bool next = reason == Qt::TabFocusReason;
+    if (!focusRowFrom(next ? 0 : m_rowCount - 1, next))
+        passFocusOn(this, next);
+}
+
+QWidget *TaskTableView::nextChainStop(QWidget *from, bool next) const
+{
+    const QWidget *top = from->window();
+    for (QWidget *w = next ? from->nextInFocusChain() : from->previousInFocusChain();
+         w && w != from;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (TabStops::isTabStop(w, top))
+            return w;
+    }
+    return nullptr;
+}
+
+void TaskTableView::watchFocus(QObject *object)
+{
+    object->installEventFilter(this);
+    for (QObject *child : object->children())
+        watchFocus(child);
+}
+
+bool TaskTableView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ChildAdded) {
+        watchFocus(static_cast<QChildEvent *>(event)->child());
+    } else if (event->type() == QEvent::FocusIn && !m_movingFocus) {
+        // The window's Tab order reaches a row widget only by passing the place the row widgets
+        // take in it, which is not the list's own: the search goes on past them.
+        // A control focused by a program, with whatever reason, keeps the focus.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        const bool next = reason == Qt::TabFocusReason;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if ((next || reason == Qt::BacktabFocusReason) && widget && rowOfWidget(widget)
+            && m_lastFocus && !isAncestorOf(m_lastFocus)
+            && nextChainStop(m_lastFocus, next) == widget)
+            passFocusOn(widget, next);
+    }
+    return QTableView::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 #include <QTableView>
 
@@ -19,6 +20,9 @@ class TaskTableDragDelegate;
 // the cell builder; a reload fills every row that has a widget again. Row widgets are never
 // deleted while the table lives, so a widget in hand stays valid, though it may show another row
 // once the view has moved on.
+// In the window's Tab order the list is one stop: Tab and Shift+Tab enter it at the first or last
+// row, go through every row's controls in order, scrolling the row with the focus into sight, and
+// then go on to the stops outside the list.
 class TaskTableView : public QTableView
 {
     Q_OBJECT
@@ -67,6 +71,9 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Cell
@@ -89,6 +96,20 @@ private:
     bool isFromThisView(const QDropEvent *event) const;
     void showDropIndicator(std::optional<qsizetype> row);
 
+    // The row whose widget holds the widget, if any.
+    std::optional<qsizetype> rowOfWidget(const QWidget *widget) const;
+    // Focuses the first (or last) stop of the nearest row from the given one on that has one;
+    // whether there was such a row.
+    bool focusRowFrom(qsizetype row, bool next);
+    void moveFocusTo(qsizetype row, QWidget *stop, bool next);
+    // Passes the focus on to the window's next (or previous) stop outside the list, starting the
+    // search at the widget.
+    void passFocusOn(QWidget *from, bool next);
+    // The stop the window's own Tab order goes to from the widget.
+    QWidget *nextChainStop(QWidget *from, bool next) const;
+    // Notes the keyboard focus moving into the widget and its children.
+    void watchFocus(QObject *object);
+
 private:
     QAbstractTableModel *m_model = nullptr;
     qsizetype m_rowCount = 0;
@@ -110,4 +131,7 @@ private:
     // then selects that row alone.
     bool m_selectOnRelease = false;
     QWidget *m_dropIndicator = nullptr;
+    // Set while the list itself moves the focus between its rows.
+    bool m_movingFocus = false;
+    QPointer<QWidget> m_lastFocus;
 };

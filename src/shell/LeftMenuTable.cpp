@@ -1,5 +1,6 @@
 #include "shell/LeftMenuTable.h"
 
+#include "kit/FocusRing.h"
 #include "model/ZVSettings.h"
 #include "platform/NamedColors.h"
 #include "shell/LeftMenuCellView.h"
@@ -33,6 +34,7 @@ LeftMenuTable::LeftMenuTable(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab leaves the menu for the page; the arrow keys move between its rows.
     setTabKeyNavigation(false);
+    FocusRing::showOnKeys(this);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,5 +1,6 @@
 #include "shell/LeftMenuTableRowView.h"
 
+#include "kit/FocusRing.h"
 #include "platform/NamedColors.h"
 
 #include <QPainter>
@@ -20,8 +21,10 @@ void LeftMenuTableRowView::paint(QPainter *painter,
                                  const QStyleOptionViewItem &option,
                                  const QModelIndex &index) const
 {
-    if (!(option.state & QStyle::State_Selected))
-        return;
-    if (const auto gradient = selectionGradient(option.rect))
-        painter->fillRect(option.rect, *gradient);
+    if (option.state & QStyle::State_Selected) {
+        if (const auto gradient = selectionGradient(option.rect))
+            painter->fillRect(option.rect, *gradient);
+    }
+    if ((option.state & QStyle::State_HasFocus) && FocusRing::isShown(option.widget))
+        FocusRing::paint(*painter, QRectF(option.rect).adjusted(3, 3, -3, -3), 6, option.palette);
 }

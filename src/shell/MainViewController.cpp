@@ -215,8 +215,31 @@ void MainViewController::setPage(int row, QWidget *page, TaskScreen *screen)
         slot.screenObject = object ? object : page;
         screen->setGlobalTaskDelegate(this);
     }
+    placePagesInTabOrder();
     if (shown)
         taskListDidChange(m_currentTaskType);
+}
+
+void MainViewController::placePagesInTabOrder()
+{
+    // A page put in after the bars were made would otherwise come after all of them; on screen
+    // it stands between the header and the footer, and so does its place in the Tab order.
+    QList<QWidget *> moved;
+    QList<QWidget *> after;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() == Qt::NoFocus || !isAncestorOf(w))
+            continue;
+        if (m_mainTabView->isAncestorOf(w))
+            moved.append(w);
+        else if (!m_leftMenuTable->isAncestorOf(w) && !m_headerActionView->isAncestorOf(w)
+                 && w != m_leftMenuTable)
+            after.append(w);
+    }
+    QWidget *previous = addFolderBtn();
+    for (QWidget *w : moved + after) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 int MainViewController::stackIndexOf(int row) const

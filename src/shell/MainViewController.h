@@ -116,6 +116,8 @@ private:
 
     void setupMainView();
     QWidget *makeMenuColumn();
+    // Puts the pages' controls between the header bar and the footer bar in the Tab order.
+    void placePagesInTabOrder();
     int stackIndexOf(int row) const;
     void restoreSelectedMenuItem();
     void leftMenuSelectionDidChange();

@@ -6,6 +6,7 @@
 #include "platform/NamedColors.h"
 #include "shell/PromoteUtil.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -30,7 +31,7 @@ ToolboxTableCellView::ToolboxTableCellView(QWidget *parent)
     titleFont.setWeight(QFont::DemiBold);
     m_titleLabel->setFont(titleFont);
     m_descriptionLabel->setWordWrap(true);
-    m_descriptionLabel->setForegroundRole(QPalette::PlaceholderText);
+    applyDescriptionColor();
     for (QLabel *label : {m_titleLabel, m_descriptionLabel})
         label->setTextFormat(Qt::PlainText);
     m_clickBtn->setText(qtTrId("Toolbox.Open"));
@@ -84,6 +85,24 @@ QWidget *ToolboxTableCellView::messageHost()
             return page;
     }
     return this;
+}
+
+void ToolboxTableCellView::applyDescriptionColor()
+{
+    // Quieter than the title, yet readable on the card.
+    QPalette quiet = m_descriptionLabel->palette();
+    quiet.setColor(QPalette::WindowText,
+                   NamedColors::color(QStringLiteral("ColorSecondaryText"))
+                           .value_or(palette().color(QPalette::WindowText)));
+    m_descriptionLabel->setPalette(quiet);
+}
+
+void ToolboxTableCellView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The light and dark colours follow the application's palette.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        applyDescriptionColor();
 }
 
 void ToolboxTableCellView::paintEvent(QPaintEvent *)

@@ -32,10 +32,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     // Where a failed opening is told: the page that holds the row.
     QWidget *messageHost();
+    void applyDescriptionColor();
 
     FlatButton *m_clickBtn;
     QLabel *m_imgView;

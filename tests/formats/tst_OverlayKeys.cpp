@@ -6,10 +6,14 @@
 #include "formats/EditAudioFormatVC.h"
 #include "formats/EditCompressFormatVC.h"
 #include "formats/EditVideoFormatVC.h"
+#include "formats/FormatLeftMenuTable.h"
+#include "formats/FormatRightMenuTable.h"
 #include "formats/SelectFormatVC.h"
+#include "formats/VideoFormatView.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 
 using namespace zvtest;
 
@@ -215,6 +219,34 @@ private slots:
         QTest::keyClick(rates->view(), Qt::Key_Escape);
         QTRY_VERIFY(!rates->view()->isVisible());
         QVERIFY(editor->isShown());
+    }
+
+    // The picker's two lists show which of them has the focus: Tab from one to the other
+    // changes both, and the arrow keys move the mark with the current row.
+    void pickerListsShowTheFocus()
+    {
+        ZV_STEP(makeOverlay(QStringLiteral("picker")));
+        ZV_STEP(showOverlay());
+        auto *picker = static_cast<SelectFormatVC *>(m_overlay.get());
+        QListWidget *groups = picker->videoFormatView()->leftMenuTableView();
+        QListWidget *presets = picker->videoFormatView()->rightMenuTableView();
+        const auto painted = [](QListWidget *list) { return list->viewport()->grab().toImage(); };
+        for (int press = 0; press < 20 && QApplication::focusWidget() != groups; ++press)
+            QTest::keyClick(keyTarget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), groups);
+        QTest::keyClick(groups, Qt::Key_Down);
+        QTest::keyClick(groups, Qt::Key_Down);
+        settle();
+        QCOMPARE(groups->currentRow(), 2);
+        const QImage groupsFocused = painted(groups);
+        const QImage presetsUnfocused = painted(presets);
+
+        QTest::keyClick(groups, Qt::Key_Tab);
+        settle();
+        QCOMPARE(QApplication::focusWidget(), presets);
+        QCOMPARE(groups->currentRow(), 2);
+        QVERIFY(painted(groups) != groupsFocused);
+        QVERIFY(painted(presets) != presetsUnfocused);
     }
 };
 

@@ -52,7 +52,9 @@ private slots:
                                "ColorMenuGradientEnd",
                                "ColorAlbumBG",
                                "ColorCompressBeforeBG",
-                               "ColorCompressAfterBG"};
+                               "ColorCompressAfterBG",
+                               "ColorSecondaryText",
+                               "ColorControlBorder"};
         for (const QString &name : used) {
             QVERIFY2(NamedColors::color(name, NamedColors::Appearance::Light), qPrintable(name));
             QVERIFY2(NamedColors::color(name, NamedColors::Appearance::Dark), qPrintable(name));

@@ -4,6 +4,7 @@
 
 #include "engine/ZVConverterManager.h"
 #include "kit/PopUpButton.h"
+#include "kit/RowCheckBox.h"
 #include "model/ZVBookMarkCacher.h"
 #include "model/ZVSettings.h"
 #include "platform/NamedColors.h"
@@ -18,7 +19,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QScrollBar>
-#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
@@ -52,10 +52,10 @@ int colorDistance(QRgb a, QRgb b)
 // card it sits on: on each of its four sides a line, near the edge, drawn over most of its length.
 bool hasVisibleFrame(QCheckBox *box, QWidget *row)
 {
-    QStyleOptionButton option;
-    option.initFrom(box);
-    const QRect indicator
-            = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    auto *rowBox = qobject_cast<RowCheckBox *>(box);
+    if (!rowBox)
+        return false;
+    const QRect indicator = rowBox->boxRect();
     const QImage painted = row->grab().toImage();
     const QRect r(box->mapTo(row, indicator.topLeft()), indicator.size());
     const QRgb card = NamedColors::color(QStringLiteral("ColorTableCellBG"))->rgb();

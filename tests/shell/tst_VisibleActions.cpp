@@ -1,8 +1,12 @@
+#include "support/ActiveWindow.h"
+#include "support/ColorContrast.h"
 #include "support/TestMain.h"
 
 #include "engine/ZVConverterManager.h"
 #include "kit/FlatButton.h"
 #include "shell/AppDelegate.h"
+#include "shell/LeftMenuTable.h"
+#include "shell/MainViewController.h"
 #include "shell/MainWindowController.h"
 #include "shell/RecordVideoViewController.h"
 #include "shell/ToolboxTableCellView.h"
@@ -11,43 +15,7 @@
 #include <QImage>
 #include <QTest>
 
-#include <cmath>
 #include <memory>
-
-namespace {
-
-double channel(int value)
-{
-    const double c = value / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const auto luminance = [](QRgb rgb) {
-        return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb))
-               + 0.0722 * channel(qBlue(rgb));
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The strongest contrast of the title against the button's own fill, as painted.
-double titleContrast(FlatButton *button)
-{
-    const QImage painted = button->grab().toImage();
-    const qreal dpr = painted.devicePixelRatio();
-    const QRgb fill = painted.pixel(QPoint(6, button->height() / 2) * dpr);
-    double best = 1;
-    for (int y = 0; y < painted.height(); ++y) {
-        for (int x = 0; x < painted.width(); ++x)
-            best = std::max(best, contrast(painted.pixel(x, y), fill));
-    }
-    return best;
-}
-
-} // namespace
 
 // Buttons that work look like it, and Tab shows where the focus went in the main window.
 class tst_VisibleActions : public QObject
@@ -67,7 +35,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&recorder));
         for (FlatButton *button : {recorder.downloadBtn(), toolbox.clickBtn()}) {
             QVERIFY(button->isEnabled());
-            const double ratio = titleContrast(button);
+            const double ratio = zvtest::titleContrast(button);
             QVERIFY2(ratio >= 4.5,
                      qPrintable(button->text() + QLatin1Char(' ') + QString::number(ratio)));
         }
@@ -79,10 +47,7 @@ private slots:
         ZVConverterManager manager(ZVConverterManager::defaultCatalogPath());
         AppDelegate delegate(manager);
         MainWindowController window(&delegate, manager);
-        window.resize(1024, 640);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(zvtest::showActive(window, QSize(1024, 640)));
         int buttonsReached = 0;
         QImage last = window.grab().toImage();
         for (int press = 0; press < 14; ++press) {
@@ -98,6 +63,32 @@ private slots:
             last = now;
         }
         QVERIFY(buttonsReached > 0);
+    }
+
+    // The left menu shows that it has the focus once the keys are used on it: Down moves to the
+    // next page and marks the menu's row.
+    void leftMenuShowsTheFocus()
+    {
+        ZVConverterManager manager(ZVConverterManager::defaultCatalogPath());
+        MainWindowController window(nullptr, manager);
+        QVERIFY(zvtest::showActive(window, QSize(1024, 640)));
+        MainViewController *main = window.mainViewController();
+        LeftMenuTable *menu = main->leftMenuTable();
+        main->selectMenuRow(0);
+        // As after a click: the menu has the focus, and no key was used yet.
+        menu->setFocus(Qt::MouseFocusReason);
+        window.setAttribute(Qt::WA_KeyboardFocusChange, false);
+        QCoreApplication::processEvents();
+
+        QTest::keyClick(menu, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        QCOMPARE(main->selectedMenuRow(), 1);
+        const QRect row = menu->visualRect(menu->model()->index(1, 0));
+        const QImage focused = menu->viewport()->grab(row).toImage();
+        main->addFileBtn()->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        QCOMPARE(main->selectedMenuRow(), 1);
+        QVERIFY(menu->viewport()->grab(row).toImage() != focused);
     }
 };
 

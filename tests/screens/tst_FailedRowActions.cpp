@@ -45,7 +45,6 @@ private slots:
         QVERIFY(!m_clip.isEmpty());
         ZVSettings::setDefaultTargetFolder(QString());
         tasks().clear();
-        engine().isLoadingFile = false;
         m_launcher = zvtest::PlayerLauncher();
         m_folders.asked = 0;
         m_main = zvtest::MainScreenStandIn();

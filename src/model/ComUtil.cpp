@@ -317,20 +317,6 @@ AppLauncher &ComUtil::appLauncher()
     return services().launcher ? *services().launcher : platformLauncher;
 }
 
-namespace {
-
-AppLauncher::Outcome onFailure(const std::function<void()> &failed)
-{
-    if (!failed)
-        return {};
-    return [failed](bool opened) {
-        if (!opened)
-            failed();
-    };
-}
-
-} // namespace
-
 bool ComUtil::openURL(const QUrl &url, const std::function<void()> &failed)
 {
     if (!url.isValid() || url.isEmpty()) {
@@ -338,7 +324,7 @@ bool ComUtil::openURL(const QUrl &url, const std::function<void()> &failed)
             failed();
         return false;
     }
-    return launcher().openUrl(url, onFailure(failed));
+    return launcher().openUrl(url, AppLauncher::onFailure(failed));
 }
 
 bool ComUtil::revealInFileManager(const QUrl &fileUrl, const std::function<void()> &failed)
@@ -348,7 +334,7 @@ bool ComUtil::revealInFileManager(const QUrl &fileUrl, const std::function<void(
             failed();
         return false;
     }
-    return launcher().revealFile(fileUrl.toLocalFile(), onFailure(failed));
+    return launcher().revealFile(fileUrl.toLocalFile(), AppLauncher::onFailure(failed));
 }
 
 void ComUtil::sendFirstLaunchReport()

@@ -57,6 +57,16 @@ bool runOpener(const QString &program,
 
 } // namespace
 
+AppLauncher::Outcome AppLauncher::onFailure(const std::function<void()> &failed)
+{
+    if (!failed)
+        return {};
+    return [failed](bool opened) {
+        if (!opened)
+            failed();
+    };
+}
+
 std::optional<QString> AppLauncher::desktopEntryPath(const QString &desktopEntryId) const
 {
     if (desktopEntryId.isEmpty() || desktopEntryId.contains(QLatin1Char('/')))

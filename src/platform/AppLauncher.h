@@ -19,6 +19,9 @@ public:
 
     virtual ~AppLauncher() = default;
 
+    // An outcome that runs failed when the opening failed; none when failed is empty.
+    static Outcome onFailure(const std::function<void()> &failed);
+
     // The installed desktop entry of an application id, or nothing.
     virtual std::optional<QString> desktopEntryPath(const QString &desktopEntryId) const;
     // Starts the application of a desktop entry with local files, each handed over as one

@@ -16,11 +16,9 @@
 #include "screens/ZVTaskPasteboardWriter.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelection>
-#include <QPointer>
 #include <QThread>
 
 #include <algorithm>
@@ -353,14 +351,8 @@ void MergeVideoViewController::finishSucceededMerge()
     ComUtil::trackEvent(QStringLiteral("Merge_Video_Result"),
                         {{QStringLiteral("action"), QStringLiteral("succeed")}});
     ComUtil::trackEvent(QStringLiteral("Merge_Video_Succeed"));
-    if (const std::optional<QUrl> merged = convertManager().mergedTargetURL) {
-        const QString folder
-                = QDir::toNativeSeparators(QFileInfo(merged->toLocalFile()).absolutePath());
-        ComUtil::revealInFileManager(*merged, [this, screen = QPointer<QObject>(this), folder] {
-            if (screen)
-                showRowMessage(qtTrId("HUDMsg.RevealFailed").arg(folder));
-        });
-    }
+    if (const std::optional<QUrl> merged = convertManager().mergedTargetURL)
+        revealOutput(*merged);
     endMerge();
 }
 

@@ -23,4 +23,6 @@ public:
     // Tells the user, on the screen, why a row's action did nothing; may come after the row is
     // gone.
     virtual void showRowMessage(const QString &message) = 0;
+    // Shows an output file in the file manager; the screen says so when that fails.
+    virtual void revealOutput(const QUrl &file) = 0;
 };

@@ -22,7 +22,6 @@
 #include "screens/TaskRowMap.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -30,7 +29,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
-#include <QPointer>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -473,17 +471,9 @@ void TaskTableCellView::cancelWaitingTask()
 void TaskTableCellView::openFile()
 {
     const ZVTask *current = task();
-    if (!current || !current->targetUrl)
-        return;
-    const QString folder
-            = QDir::toNativeSeparators(QFileInfo(current->targetUrl->toLocalFile()).absolutePath());
-    // The screen outlives its rows, and the file manager may answer after this row was reused.
-    QPointer<QObject> screen(dynamic_cast<QObject *>(m_taskDelegate));
-    TaskRowDelegate *delegate = m_taskDelegate;
-    ComUtil::revealInFileManager(*current->targetUrl, [screen, delegate, folder] {
-        if (screen)
-            delegate->showRowMessage(qtTrId("HUDMsg.RevealFailed").arg(folder));
-    });
+    // The screen tells a failure: the file manager may answer after this row was reused.
+    if (current && current->targetUrl && m_taskDelegate)
+        m_taskDelegate->revealOutput(*current->targetUrl);
 }
 
 void TaskTableCellView::playMedia()

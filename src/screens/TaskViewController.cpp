@@ -27,8 +27,10 @@
 
 #include <QCheckBox>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
 #include <QVBoxLayout>
@@ -456,6 +458,16 @@ void TaskViewController::showRowMessage(const QString &message)
 {
     hideHUD(m_dropView);
     showHUD(m_dropView, message, true);
+}
+
+void TaskViewController::revealOutput(const QUrl &file)
+{
+    const QString folder = QDir::toNativeSeparators(QFileInfo(file.toLocalFile()).absolutePath());
+    // The file manager may answer after the screen is gone.
+    ComUtil::revealInFileManager(file, [screen = QPointer<TaskViewController>(this), folder] {
+        if (screen)
+            screen->showRowMessage(qtTrId("HUDMsg.RevealFailed").arg(folder));
+    });
 }
 
 std::optional<qsizetype> TaskViewController::selectedFormatTaskIndex() const

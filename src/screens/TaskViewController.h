@@ -102,6 +102,7 @@ public:
     void selectTask(bool selected, qsizetype row) override;
     void setSelectedFormatIndex(qsizetype row) override;
     void showRowMessage(const QString &message) override;
+    void revealOutput(const QUrl &file) override;
     // The answer to the question before deleting a running task; asked is the task as it was.
     void deleteTaskConfirmed(int response, const ZVTask &asked);
 

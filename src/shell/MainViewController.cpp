@@ -391,11 +391,12 @@ void MainViewController::taskDidFinish(ZVTaskType type)
 void MainViewController::loadingStateDidChange(ZVTaskType type, bool isLoading)
 {
     m_loadingPages.at(rawValue(type)) = isLoading;
-    // The menu stays on the page until every page has loaded its files; the bars act on the page
-    // shown, and another page's loading neither locks nor unlocks them.
-    m_leftMenuTable->setEnabled(!isLoadingAnyPage());
-    if (type != m_currentTaskType)
+    // The bars act on the page shown: another page's loading neither locks nor unlocks them; it
+    // only holds the menu (applyLoadingLock does both for the page shown).
+    if (type != m_currentTaskType) {
+        m_leftMenuTable->setEnabled(!isLoadingAnyPage());
         return;
+    }
     if (isLoading) {
         applyLoadingLock();
         return;

@@ -39,12 +39,11 @@ void PromoteUtil::openApplication(const QString &desktopEntryPath,
                                   const QString &appName,
                                   QWidget *messageHost)
 {
-    const std::function<void()> failed = failureMessage(
-            messageHost, qtTrId("HUDMsg.OpenAppFailed").arg(appName), desktopEntryPath);
-    ComUtil::appLauncher().launch(desktopEntryPath, {}, [failed](bool opened) {
-        if (!opened)
-            failed();
-    });
+    ComUtil::appLauncher().launch(
+            desktopEntryPath,
+            {},
+            AppLauncher::onFailure(failureMessage(
+                    messageHost, qtTrId("HUDMsg.OpenAppFailed").arg(appName), desktopEntryPath)));
 }
 
 bool PromoteUtil::openStorePage(const QString &link, QWidget *messageHost)

@@ -157,16 +157,20 @@ void MergeVideoViewController::generalFormatEdited(const QVariant &object)
 
 // --- The merge run -------------------------------------------------------------------------------
 
-void MergeVideoViewController::resetMergeState()
+void MergeVideoViewController::forgetMergeState()
 {
-    ZVConverterManager &engine = convertManager();
-    engine.resetMergeState();
+    convertManager().resetMergeState();
     for (ZVTask &task : tasks()) {
         task.status = ZVTaskStatus::Ready;
         task.targetUrl.reset();
         task.ffmpegSessionId = -1;
     }
-    ZVOutputFiles::clearMergedVideoFolder(engine.mergedVideoFolder());
+}
+
+void MergeVideoViewController::resetMergeState()
+{
+    forgetMergeState();
+    ZVOutputFiles::clearMergedVideoFolder(convertManager().mergedVideoFolder());
 }
 
 bool MergeVideoViewController::startMerge(const QUrl &targetFolder)
@@ -228,7 +232,7 @@ void MergeVideoViewController::startNextPartOrJoin()
     mergeDidFail();
 }
 
-void MergeVideoViewController::cancelMerge()
+QList<qint64> MergeVideoViewController::cancelMergeSessions()
 {
     ZVConverterManager &engine = convertManager();
     FFmpegRunner &runner = engine.ffmpegRunner();
@@ -241,15 +245,32 @@ void MergeVideoViewController::cancelMerge()
         sessions.append(*engine.mergeSessionId);
     for (const qint64 sessionId : std::as_const(sessions))
         runner.cancel(sessionId);
-    waitUntilEnded(runner, sessions);
+    return sessions;
+}
 
-    // Each ended session has taken its own partial output away.
+void MergeVideoViewController::showCancelledMerge()
+{
     for (ZVTask &task : tasks())
         task.status = ZVTaskStatus::Ready;
     m_merging = false;
     for (qsizetype index = 0; index < tasks().size(); ++index)
         updateTaskRow(index, ZVTaskStatus::Ready);
+}
+
+void MergeVideoViewController::cancelMerge()
+{
+    waitUntilEnded(convertManager().ffmpegRunner(), cancelMergeSessions());
+    // Each ended session has taken its own partial output away.
+    showCancelledMerge();
     resetMergeState();
+}
+
+void MergeVideoViewController::cancelMergeForQuit()
+{
+    cancelMergeSessions();
+    showCancelledMerge();
+    // The quit removes the merge folder once the processes writing into it have ended.
+    forgetMergeState();
 }
 
 void MergeVideoViewController::endMerge()

@@ -36,6 +36,9 @@ public:
     // Stops the merge: its sessions end, what they had begun to write is removed, every part is
     // Ready again.
     void cancelMerge();
+    // The same without waiting for the merge's processes, for a quit that waits for them and
+    // then deletes the temporary merge folder.
+    void cancelMergeForQuit();
     // Empties the engine's merge state, makes every part Ready without output or session and
     // deletes the temporary merge folder. Rows keep what they show.
     void resetMergeState();
@@ -96,6 +99,11 @@ private:
     void finishFailedMerge();
     void finishSucceededMerge();
     void endMerge();
+    // Asks every session of the merge to end; their ids.
+    QList<qint64> cancelMergeSessions();
+    void showCancelledMerge();
+    // resetMergeState without touching the temporary merge folder.
+    void forgetMergeState();
     void showTaskProgress(qint64 sessionId, double progress, double time, double remaining);
 
     bool m_merging = false;

@@ -100,6 +100,8 @@ void AppDelegate::applicationWillTerminate()
     if (m_terminated)
         return;
     m_terminated = true;
+    if (m_mainWindowController)
+        m_mainWindowController->applicationWillQuit();
     // Sessions first: their partial outputs go before the folders they live in are emptied, and
     // no FFmpeg process is left behind.
     TaskSessionCleanup::cancelEverySession(m_convertManager,

@@ -36,7 +36,7 @@ public:
     void launchServices();
     // Ends every FFmpeg session still encoding, which removes its partial output (a finished one
     // keeps its file), releases folder access, empties the private temporary folder and stops the
-    // configuration timer.
+    // configuration timer. The application's events keep running while the sessions end.
     void applicationWillTerminate();
 
     // Files opened with the application. Those that arrive before the main window exists wait

@@ -8,6 +8,7 @@
 #include "screens/MergeVideoViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainViewController.h"
+#include "shell/MergeStartActions.h"
 #include "shell/RecordVideoViewController.h"
 #include "shell/TaskBulkActions.h"
 #include "shell/TaskSessionCleanup.h"
@@ -75,10 +76,20 @@ void MainWindowController::configureMainWindow(AppDelegate *appDelegate)
         appDelegate->setMainWindowController(this);
 }
 
+bool MainWindowController::mergeRuns() const
+{
+    // From its first part to the end of its join.
+    const auto *merge = qobject_cast<const MergeVideoViewController *>(
+            m_mainViewController->page(MainViewController::rowOfTaskType(ZVTaskType::MergeVideo)));
+    return merge && merge->isMerging();
+}
+
 bool MainWindowController::confirmQuitWhileRunning()
 {
+    if (m_quitting)
+        return true;
     const QList<ZVTask> running = TaskSessionCleanup::runningTasks(m_convertManager);
-    if (running.isEmpty())
+    if (running.isEmpty() && !mergeRuns())
         return true;
     if (m_questionOpen)
         return false;
@@ -110,9 +121,20 @@ void MainWindowController::cancelRunningTasksAndClose(int response, const QList<
 {
     if (response != kAlertFirstButtonReturn)
         return;
-    TaskSessionCleanup::cancelTasks(m_convertManager, tasks);
+    // No wait here: closing the window quits, and the quit waits for the processes while the
+    // application's events still run.
+    if (mergeRuns())
+        MergeStartActions(*m_mainViewController).cancelMergeForQuit();
+    TaskSessionCleanup::cancelTasksForQuit(m_convertManager, tasks);
     m_closeConfirmed = true;
     close();
+}
+
+void MainWindowController::applicationWillQuit()
+{
+    m_quitting = true;
+    // Painted still, but nothing new starts in an application that is ending.
+    setEnabled(false);
 }
 
 void MainWindowController::openFiles(const QList<QUrl> &urls)

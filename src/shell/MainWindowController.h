@@ -11,8 +11,8 @@ class AppDelegate;
 class MainViewController;
 class ZVConverterManager;
 
-// The main window; its content is the main screen. Closing it while conversions or compressions
-// run asks first, and a confirmed close ends those sessions.
+// The main window; its content is the main screen. Closing it while conversions, compressions or
+// a merge run asks first, and a confirmed close ends those sessions.
 class MainWindowController : public QMainWindow
 {
     Q_OBJECT
@@ -29,9 +29,12 @@ public:
     // True when the window may close now; otherwise the question has been asked and the window
     // closes, or not, with the answer.
     bool confirmQuitWhileRunning();
-    // The answer to the question: the first button cancels the listed sessions, deletes their
-    // partial outputs and closes the window; any other answer changes nothing.
+    // The answer to the question: the first button cancels the listed sessions and the merge
+    // under way, whose partial outputs go as their processes end, and closes the window at once;
+    // any other answer changes nothing.
     void cancelRunningTasksAndClose(int response, const QList<ZVTask> &tasks);
+    // The application is quitting: the window takes no more input and closes without asking.
+    void applicationWillQuit();
 
     // Files opened with the application, for the main screen.
     void openFiles(const QList<QUrl> &urls);
@@ -44,9 +47,11 @@ protected:
 
 private:
     void configureMainWindow(AppDelegate *appDelegate);
+    bool mergeRuns() const;
 
     ZVConverterManager &m_convertManager;
     MainViewController *m_mainViewController;
     bool m_closeConfirmed = false;
     bool m_questionOpen = false;
+    bool m_quitting = false;
 };

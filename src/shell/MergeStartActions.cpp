@@ -58,6 +58,13 @@ void MergeStartActions::cancelMerge()
     showMergeRunning(false);
 }
 
+void MergeStartActions::cancelMergeForQuit()
+{
+    if (MergeVideoViewController *merge = screen())
+        merge->cancelMergeForQuit();
+    showMergeRunning(false);
+}
+
 void MergeStartActions::showMergeRunning(bool running)
 {
     m_main.startAllBtn()->setHidden(running);

@@ -15,6 +15,8 @@ public:
     void startMerge();
     // Stops the merge under way and brings back Start.
     void cancelMerge();
+    // The same without waiting for the merge's processes, for a quit that waits for them.
+    void cancelMergeForQuit();
 
 private:
     MergeVideoViewController *screen() const;

@@ -18,11 +18,16 @@ public:
 
     // Cancels each task's session, deletes its partial output and puts the task back to Ready.
     static void cancelTasks(ZVConverterManager &manager, const QList<ZVTask> &tasks);
+    // The same without waiting, for a window that closes to quit: the sessions are asked to end
+    // and the tasks are Ready at once; each session deletes its partial output once its process
+    // has ended, and the quit waits for that (cancelEverySession).
+    static void cancelTasksForQuit(ZVConverterManager &manager, const QList<ZVTask> &tasks);
 
     // Cancels every session of the runner that is still encoding (conversions, previews, merge
     // parts, the join) and the probes, waits for their processes to end, so that each session has
     // removed what its FFmpeg had only begun to write, then deletes the merge folder. Sessions
-    // whose FFmpeg has ended keep their outputs. False when a process outlived the wait.
+    // whose FFmpeg has ended keep their outputs; their read-backs are stopped after a grace. The
+    // main thread's events run during the wait. False when a process outlived the wait.
     static bool cancelEverySession(ZVConverterManager &manager, int timeoutMs);
 
     // Long enough for a process that ignores the polite request to be killed.

@@ -139,9 +139,7 @@ private slots:
 
     void closingWithoutRunningConversionsAsksNothing()
     {
-        // Merges, previews and waiting tasks do not hold the window.
-        m_manager->mergeVideoTasks
-                = {taskOf(ZVTaskType::MergeVideo, ZVTaskStatus::Running, startSession())};
+        // Previews and waiting tasks do not hold the window.
         m_manager->convertVideoTasks
                 = {taskOf(ZVTaskType::ConvertVideo, ZVTaskStatus::Previewing, startSession()),
                    taskOf(ZVTaskType::ConvertVideo, ZVTaskStatus::Waiting, -1),

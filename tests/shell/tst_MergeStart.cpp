@@ -25,6 +25,7 @@
 #include "screens/TaskTableView.h"
 #include "shell/LeftMenuTable.h"
 #include "shell/MainViewController.h"
+#include "shell/MainWindowController.h"
 #include "shell/TaskBulkActions.h"
 
 #include <QLabel>
@@ -150,6 +151,7 @@ private:
     MergeVideoViewController *m_screen = nullptr;
     RevealRecorder m_launcher;
     std::shared_ptr<HeldProbeRunner> m_heldProbeRunner;
+    std::unique_ptr<MainWindowController> m_window; // when m_main is its main screen
 
 private slots:
     void initTestCase() { ComUtil::setAppLauncher(&m_launcher); }
@@ -186,6 +188,7 @@ private slots:
         QVERIFY(engine().ffmpegRunner().waitUntilIdle(60000));
         QTest::qWait(20);
         delete m_main;
+        m_window.reset();
         if (m_heldProbeRunner) {
             engine().setFFmpegRunner(std::make_shared<ProcessFFmpegRunner>());
             m_heldProbeRunner.reset();
@@ -348,6 +351,89 @@ private slots:
         QTest::qWait(200);
         QVERIFY(m_launcher.revealed.isEmpty());
         ZV_STEP(verifyIdle());
+    }
+
+    // Closing the main window while a merge runs asks, as while a conversion runs: No leaves the
+    // merge to finish, Yes ends it and closes the window. The merge is held by a stand-in for
+    // ffmpeg at a part or at the join until the test lets it go on.
+    void closingTheWindowWhileMergingAsks_data()
+    {
+        QTest::addColumn<bool>("atJoin");
+        QTest::newRow("a part converts") << false;
+        QTest::newRow("the parts are joined") << true;
+    }
+    void closingTheWindowWhileMergingAsks()
+    {
+        QFETCH(bool, atJoin);
+        const QStringList clips{zvtest::makeVideo(m_dir->filePath("a.mp4"), 1),
+                                zvtest::makeVideo(m_dir->filePath("b.mp4"), 1)};
+        QVERIFY(!clips.contains(QString()));
+        const QString gate = m_dir->filePath("go on");
+        const QByteArray held
+                = atJoin ? QByteArray("*_Merged.mp4") : zvtest::shellWord(m_mergedFolder) + "/*";
+        auto runner = std::make_shared<ProcessFFmpegRunner>();
+        runner->setFFmpegPath(zvtest::writeStandIn(m_dir->path(),
+                                                   QStringLiteral("ffmpeg"),
+                                                   "case \"${@: -1}\" in\n" + held + ")\n"
+                                                           + zvtest::waitForFile(gate)
+                                                           + ";;\nesac\nexec ffmpeg \"$@\"\n"));
+        engine().setFFmpegRunner(runner);
+        const auto realRunner = qScopeGuard(
+                [this] { engine().setFFmpegRunner(std::make_shared<ProcessFFmpegRunner>()); });
+
+        // The window the user closes, with its own main screen in place of the bare one.
+        delete m_main;
+        m_window = std::make_unique<MainWindowController>(nullptr, engine());
+        MainWindowController *window = m_window.get();
+        m_main = window->mainViewController();
+        const int row = MainViewController::rowOfTaskType(ZVTaskType::MergeVideo);
+        m_screen = qobject_cast<MergeVideoViewController *>(m_main->page(row));
+        QVERIFY(m_screen);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        m_main->selectMenuRow(row);
+        ZV_STEP(load(clips));
+        const QString merged = m_output + QStringLiteral("/a_Merged.mp4");
+        auto mergeUntilHeld = [&] {
+            QFile::remove(gate + QStringLiteral(".waiting"));
+            QTest::mouseClick(m_main->startAllBtn(), Qt::LeftButton);
+            QVERIFY(m_screen->isMerging());
+            QVERIFY(QTest::qWaitFor(
+                    [&] { return QFileInfo::exists(gate + QStringLiteral(".waiting")); }, 60000));
+            QCOMPARE(parts().at(0).status,
+                     atJoin ? ZVTaskStatus::Completed : ZVTaskStatus::Running);
+        };
+
+        ZV_STEP(mergeUntilHeld());
+        {
+            zvtest::AlertAnswerer no(1);
+            QVERIFY(!window->close());
+            QTRY_COMPARE(no.texts.size(), 1);
+            QCOMPARE(no.texts.first(), qtTrId("Alert.Task.Title.QuitAppRunning"));
+            QCOMPARE(no.informativeTexts.first(), qtTrId("Alert.Task.QuitAppRunning"));
+            QCOMPARE(no.buttonTitles.first(),
+                     QStringList({qtTrId("Alert.Yes"), qtTrId("Alert.No")}));
+        }
+        QVERIFY(window->isVisible());
+        QVERIFY(m_screen->isMerging());
+        QFile(gate).open(QIODevice::WriteOnly);
+        QVERIFY(QTest::qWaitFor([this] { return !m_screen->isMerging(); }, 120000));
+        ZV_STEP(verifyMerged(merged, clips));
+
+        QVERIFY(QFile::remove(merged));
+        QVERIFY(QFile::remove(gate));
+        m_launcher.revealed.clear();
+        ZV_STEP(mergeUntilHeld());
+        {
+            zvtest::AlertAnswerer yes(0);
+            QVERIFY(!window->close());
+            QTRY_VERIFY(!window->isVisible());
+            QCOMPARE(yes.texts, QStringList{qtTrId("Alert.Task.Title.QuitAppRunning")});
+        }
+        ZV_STEP(verifyIdle());
+        QTRY_VERIFY_WITH_TIMEOUT(runner->liveSessionIds().isEmpty(), 30000);
+        QVERIFY(!QFileInfo::exists(merged));
+        QVERIFY(m_launcher.revealed.isEmpty());
     }
 
     // Files opened with the application load on the convert page and finish while a part still

@@ -1,3 +1,4 @@
+#include "support/AlertAnswerer.h"
 #include "support/MediaFixtures.h"
 #include "support/ProcessTree.h"
 #include "support/RecordingLauncher.h"
@@ -16,6 +17,7 @@
 #include "platform/TerminationSignals.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainViewController.h"
+#include "shell/MainWindowController.h"
 #include "shell/UpdateAlert.h"
 
 #include <QMessageBox>
@@ -37,8 +39,9 @@ namespace {
 const char *const kChildMode = "ZV_SIGNALS_CHILD";
 const char *const kChildWork = "ZV_SIGNALS_WORK";
 const char *const kChildQuestion = "ZV_SIGNALS_QUESTION";
-const char *const kChildReadBack = "ZV_SIGNALS_READBACK"; // "probe" or "read-through"
-const char *const kChildGate = "ZV_SIGNALS_GATE";         // what the held read-back waits for
+const char *const kChildReadBack = "ZV_SIGNALS_READBACK";  // "probe" or "read-through"
+const char *const kChildGate = "ZV_SIGNALS_GATE";          // what the held read-back waits for
+const char *const kChildByWindow = "ZV_SIGNALS_BY_WINDOW"; // quit by closing the main window
 
 // A process that has ended but that nobody reaped yet counts as gone.
 bool isRunning(const QString &pid)
@@ -89,6 +92,30 @@ void touch(const QString &path)
     file.open(QIODevice::WriteOnly);
 }
 
+// Touches a file when the widget paints, once armed.
+class PaintWatch : public QObject
+{
+public:
+    PaintWatch(QWidget *widget, QString marker)
+        : QObject(widget)
+        , m_marker(std::move(marker))
+    {
+        widget->installEventFilter(this);
+    }
+    bool armed = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (armed && event->type() == QEvent::Paint)
+            touch(m_marker);
+        return false;
+    }
+
+private:
+    QString m_marker;
+};
+
 int runApplication(const QString &work)
 {
     TerminationSignals signalWatcher;
@@ -117,18 +144,40 @@ int runApplication(const QString &work)
 // ffmpeg has exited, the first held in its read-back (by stand-ins for ffprobe or ffmpeg, at the
 // probe or at the read-through) until the gate file appears, the second waiting behind it; a
 // conversion still encoding; and one whose source is slow to open, whose name another program
-// has taken meanwhile. Writes the sessions' reports to outcome.txt on its way out.
-int runReadBackQuit(const QString &work, const QString &stage, const QString &gate)
+// has taken meanwhile. The main window is shown; the quit comes by a signal, or by closing that
+// window and answering Yes once "close" appears. Writes the sessions' reports to outcome.txt on
+// its way out, and notes what the main thread handled while the quit waited.
+int runReadBackQuit(const QString &work, const QString &stage, const QString &gate, bool byWindow)
 {
     TerminationSignals signalWatcher;
+    MainWindowController *window = nullptr;
+    PaintWatch *paints = nullptr;
     // Before the application's own clean-up, which hangs on the same signal.
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [work] {
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [work, &window, &paints] {
         touch(work + QStringLiteral("/quitting"));
+        // Handled only by a quit that keeps the events running while it waits.
+        QTimer::singleShot(
+                0, qApp, [work] { touch(work + QStringLiteral("/answered while quitting")); });
+        paints->armed = true;
+        window->update();
     });
     ZVConverterManager manager(ZVConverterManager::defaultCatalogPath());
     auto runner = std::make_shared<ProcessFFmpegRunner>();
     manager.setFFmpegRunner(runner);
     AppDelegate delegate(manager);
+    window = new MainWindowController(&delegate, manager); // the delegate deletes it
+    paints = new PaintWatch(window, work + QStringLiteral("/painted while quitting"));
+    window->show();
+    zvtest::AlertAnswerer yes(0);
+    QTimer closeWhenAsked;
+    QObject::connect(&closeWhenAsked, &QTimer::timeout, window, [&closeWhenAsked, window, work] {
+        if (!QFileInfo::exists(work + QStringLiteral("/close")))
+            return;
+        closeWhenAsked.stop();
+        window->close();
+    });
+    if (byWindow)
+        closeWhenAsked.start(10);
 
     const QByteArray holdReadBack = zvtest::waitForFile(work + QLatin1Char('/') + gate);
     const bool atProbe = stage == QLatin1String("probe");
@@ -168,6 +217,8 @@ int runReadBackQuit(const QString &work, const QString &stage, const QString &ga
     const int code = QApplication::exec();
     QFile outcome(work + QStringLiteral("/outcome.txt"));
     outcome.open(QIODevice::WriteOnly);
+    if (byWindow)
+        outcome.write(QByteArray::number(yes.texts.size()) + " asked\n");
     for (const QString &event : recorder.events()) {
         if (!event.startsWith(QLatin1String("start"))
             && !event.startsWith(QLatin1String("progress")))
@@ -384,28 +435,40 @@ private slots:
                  QStringLiteral("opened 0\nevents 0\nignored -\nadded 0\nrow 5\n"));
     }
 
+    // While the quit waits for the read-backs (a grace, then they are stopped), the window keeps
+    // handling its events: a timer posted as the quit began fires and the window repaints.
     void quittingKeepsWhatEndedEncodersWrote_data()
     {
         QTest::addColumn<QString>("stage"); // where the first read-back is held
         QTest::addColumn<QString>("gate");  // until the quit begins, or for ever
+        QTest::addColumn<bool>("byWindow"); // closing the main window with Yes, or SIGTERM
         QTest::newRow("probe answers once the quit began") << "probe"
-                                                           << "quitting";
+                                                           << "quitting" << false;
         QTest::newRow("probe never answers") << "probe"
-                                             << "never";
+                                             << "never" << false;
         QTest::newRow("read-through answers once the quit began") << "read-through"
-                                                                  << "quitting";
+                                                                  << "quitting" << false;
         QTest::newRow("read-through never answers") << "read-through"
-                                                    << "never";
+                                                    << "never" << false;
+        QTest::newRow("window closed, probe never answers") << "probe"
+                                                            << "never" << true;
+        QTest::newRow("window closed, read-through answers once the quit began")
+                << "read-through"
+                << "quitting" << true;
     }
     void quittingKeepsWhatEndedEncodersWrote()
     {
         QFETCH(QString, stage);
         QFETCH(QString, gate);
+        QFETCH(bool, byWindow);
         QTemporaryDir work;
         QVERIFY(work.isValid());
         QProcess app;
-        QVERIFY(startApplication(
-                app, {{kChildReadBack, stage}, {kChildGate, gate}, {kChildWork, work.path()}}));
+        QVERIFY(startApplication(app,
+                                 {{kChildReadBack, stage},
+                                  {kChildGate, gate},
+                                  {kChildWork, work.path()},
+                                  {kChildByWindow, byWindow ? "1" : "0"}}));
 
         // The encoder's process has ended (a zombie nobody reaped yet counts as ended).
         auto encoderEnded = [&work](const QString &name) {
@@ -425,10 +488,17 @@ private slots:
                 },
                 60000));
 
-        QCOMPARE(::kill(pid_t(app.processId()), SIGTERM), 0);
+        if (byWindow)
+            touch(work.filePath(QStringLiteral("close")));
+        else
+            QCOMPARE(::kill(pid_t(app.processId()), SIGTERM), 0);
         QVERIFY(app.waitForFinished(60000));
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.exitCode(), 0);
+        QVERIFY(QFileInfo::exists(work.filePath(QStringLiteral("answered while quitting"))));
+        // A window closed with Yes is gone before the quit waits; a short wait may end first.
+        if (!byWindow && gate == QLatin1String("never"))
+            QVERIFY(QFileInfo::exists(work.filePath(QStringLiteral("painted while quitting"))));
 
         for (const QString &name : {"finished-1.mkv", "finished-2.mkv"}) {
             const QJsonObject probed = zvtest::probe(work.filePath(name));
@@ -436,7 +506,7 @@ private slots:
                      qPrintable(name));
         }
         QCOMPARE(zvtest::fileContents(work.filePath(QStringLiteral("outcome.txt"))),
-                 QByteArray("finish\nfinish\n"));
+                 QByteArray(byWindow ? "1 asked\n" : "") + "finish\nfinish\n");
         QVERIFY(!QFileInfo::exists(work.filePath(QStringLiteral("encoding.mkv"))));
         QCOMPARE(zvtest::fileContents(work.filePath(QStringLiteral("theirs.mkv"))),
                  QByteArray("not ours"));
@@ -469,7 +539,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsSet(kChildReadBack))
         return runReadBackQuit(qEnvironmentVariable(kChildWork),
                                qEnvironmentVariable(kChildReadBack),
-                               qEnvironmentVariable(kChildGate));
+                               qEnvironmentVariable(kChildGate),
+                               qEnvironmentVariableIntValue(kChildByWindow) == 1);
     if (qEnvironmentVariableIsSet(kChildQuestion))
         return runQuestion(qEnvironmentVariable(kChildWork), qEnvironmentVariable(kChildQuestion));
     tst_TerminationSignals tc;

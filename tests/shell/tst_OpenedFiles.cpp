@@ -59,8 +59,12 @@ class tst_OpenedFiles : public QObject
         QByteArray rawContents;
         QByteArray lookAlikeContents;
     };
-    static std::optional<LookAlikes> makeLookAlikes(const QString &folder)
+    QList<QByteArray> m_rawNames; // QDir cannot remove a name whose bytes it cannot make again
+
+    std::optional<LookAlikes> makeLookAlikes(const QString &folder)
     {
+        if (!QDir().mkpath(folder))
+            return std::nullopt;
         LookAlikes made;
         made.folder = folder;
         made.rawName = QFile::encodeName(folder) + "/bad\xff\xfename.mp4";
@@ -70,6 +74,7 @@ class tst_OpenedFiles : public QObject
         if (first.isEmpty() || second.isEmpty()
             || std::rename(QFile::encodeName(first).constData(), made.rawName.constData()) != 0)
             return std::nullopt;
+        m_rawNames << made.rawName;
         made.rawContents = rawContents(made.rawName);
         made.lookAlikeContents = zvtest::fileContents(made.lookAlike);
         if (QFile::decodeName(made.rawName) != made.lookAlike || made.rawContents.isEmpty()
@@ -119,6 +124,11 @@ class tst_OpenedFiles : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void cleanupTestCase()
+    {
+        for (const QByteArray &name : std::as_const(m_rawNames))
+            ::unlink(name.constData());
+    }
 
     void openedFilesReachTheirPage_data()
     {
@@ -228,11 +238,8 @@ private slots:
     void aNameThatIsNoUtf8IsRefusedNotTakenForItsLookAlike()
     {
         const QString folder = m_dir.filePath(QStringLiteral("launched"));
-        QVERIFY(QDir().mkpath(folder));
         const std::optional<LookAlikes> made = makeLookAlikes(folder);
         QVERIFY(made);
-        // QDir cannot remove a name whose bytes it cannot make again.
-        const auto removeRaw = qScopeGuard([&made] { ::unlink(made->rawName.constData()); });
         const QString runtime = m_dir.filePath(QStringLiteral("runtime"));
         QVERIFY(QDir().mkpath(runtime));
         QVERIFY(QFile::setPermissions(
@@ -288,11 +295,8 @@ private slots:
     void aFolderEntryThatIsNoUtf8IsRefusedNotTakenForItsLookAlike()
     {
         const QString folder = m_dir.filePath(QStringLiteral("dropped"));
-        QVERIFY(QDir().mkpath(folder));
         const std::optional<LookAlikes> made = makeLookAlikes(folder);
         QVERIFY(made);
-        // QDir cannot remove a name whose bytes it cannot make again.
-        const auto removeRaw = qScopeGuard([&made] { ::unlink(made->rawName.constData()); });
         MainWindowController window;
         window.show();
         window.mainViewController()->selectMenuRow(0);

@@ -1,3 +1,4 @@
+#include "platform/LocalFileName.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "shell/AppDelegate.h"
@@ -16,7 +17,13 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Media files to open."));
     parser.parse(QCoreApplication::arguments());
-    const QStringList files = parser.positionalArguments();
+    // The arguments come decoded; a name that is no UTF-8 is carried with its own bytes, so that
+    // it is never taken for a file whose name merely looks the same.
+    QList<QByteArray> rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments << QByteArray(argv[i]);
+    const QList<QUrl> files
+            = LocalFileName::argumentUrls(parser.positionalArguments(), rawArguments);
 
     // A running Zorvane takes the files; this launch then has nothing more to do.
     SingleInstance instance;
@@ -27,7 +34,7 @@ int main(int argc, char *argv[])
     AppDelegate delegate;
     delegate.listenForHandOvers(instance);
     // They wait for the main window.
-    delegate.openDocuments(files);
+    delegate.openDocumentUrls(files);
     delegate.applicationDidFinishLaunching();
     return app.exec();
 }

@@ -97,13 +97,21 @@ QStringList ZVCompressCommand::encoderOptions(const ZVMedia &media, const ZVTarg
 {
     const Family family = encoderFamily(media);
     if (family == Family::Other) {
-        // The container's own encoder would follow a deep or 4:2:2 source into a profile that
-        // few players decode.
+        // The container's own encoders, unless they cannot run here.
+        QStringList args;
+        if (const std::optional<ZVStreamArguments::Encoders> instead
+            = ZVStreamArguments::encodersInPlaceOfDefaults(
+                    format.videoFormat.value_or(QString()))) {
+            args << QStringLiteral("-c:v") << instead->video << QStringLiteral("-c:a")
+                 << instead->audio;
+        }
         if (!media.video || !media.video->hasVideoStream)
-            return {};
-        const std::optional<QString> pixelFormat
-                = ZVStreamArguments::playablePixelFormat(encoderThatRuns(media, format));
-        return pixelFormat ? QStringList{QStringLiteral("-pix_fmt"), *pixelFormat} : QStringList{};
+            return args;
+        // The encoder would follow a deep or 4:2:2 source into a profile that few players decode.
+        if (const std::optional<QString> pixelFormat
+            = ZVStreamArguments::playablePixelFormat(encoderThatRuns(media, format)))
+            args << QStringLiteral("-pix_fmt") << *pixelFormat;
+        return args;
     }
     const ZVVideo &video = *media.video;
     // Mode 1 asks for the software encoders at a constant quality; every other mode names the

@@ -93,12 +93,27 @@ std::optional<QString> ZVStreamArguments::containerVideoEncoder(const QString &c
     return std::nullopt;
 }
 
+std::optional<ZVStreamArguments::Encoders>
+ZVStreamArguments::encodersInPlaceOfDefaults(const QString &container)
+{
+    // 3GP's defaults: AMR-NB sound, which Debian's FFmpeg has no encoder for, and H.263 pictures,
+    // which take only five fixed sizes. H.264 and AAC are 3GP's own codecs too, and take any
+    // picture and sound.
+    const QString name = container.toLower();
+    if (name == QLatin1String("3gp") || name == QLatin1String("3g2"))
+        return Encoders{QStringLiteral("libx264"), QStringLiteral("aac")};
+    return std::nullopt;
+}
+
 std::optional<QString>
 ZVStreamArguments::encoderThatRuns(const std::optional<QString> &namedEncoder,
                                    const std::optional<QString> &container)
 {
     if (namedEncoder && !namedEncoder->isEmpty())
         return namedEncoder;
+    if (const std::optional<Encoders> instead
+        = encodersInPlaceOfDefaults(container.value_or(QString())))
+        return instead->video;
     return containerVideoEncoder(container.value_or(QString()));
 }
 

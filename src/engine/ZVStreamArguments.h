@@ -66,10 +66,20 @@ public:
     // Encoders whose rate control refuses -bufsize without -maxrate.
     static bool needsMaximumRate(const QString &encoder);
 
-    // The video encoder FFmpeg runs for an output: the one the command names, else the default of
-    // the container (by its extension); none when neither is known.
+    // The video encoder FFmpeg runs for an output: the one the command names, else the one named
+    // in place of the container's default, else that default (by the container's extension);
+    // none when neither is known.
     static std::optional<QString> encoderThatRuns(const std::optional<QString> &namedEncoder,
                                                   const std::optional<QString> &container);
     // The video encoder FFmpeg 5.1 picks for a container (by its extension) when none is named.
     static std::optional<QString> containerVideoEncoder(const QString &container);
+
+    struct Encoders
+    {
+        QString video;
+        QString audio;
+    };
+    // The encoders a command names for a container (by its extension) whose FFmpeg defaults cannot
+    // run here; none when they can.
+    static std::optional<Encoders> encodersInPlaceOfDefaults(const QString &container);
 };

@@ -11,6 +11,7 @@
 #include "platform/DesktopNotifier.h"
 #include "platform/DeviceId.h"
 #include "platform/FolderChooser.h"
+#include "platform/LocalFileName.h"
 #include "platform/UsageRecorder.h"
 
 #include <QCoreApplication>
@@ -95,24 +96,39 @@ bool refusedAsSpecialFile(const QFileInfo &info, QStringList *refused)
 QList<QUrl> ComUtil::collectMediaFiles(const QList<QUrl> &urls, bool audio, QStringList *refused)
 {
     QList<QUrl> result;
-    for (const QUrl &url : urls) {
+    // Takes a media file; a folder comes back, for the caller to list or pass over.
+    const auto collectFile = [&](const QUrl &url) -> std::optional<QString> {
         const QString path = url.toLocalFile();
-        const QFileInfo info(path);
-        if (!info.isDir()) {
-            if (!refusedAsSpecialFile(info, refused) && isMediaFileName(path, audio))
+        // A name that decoding changed means another file, or none: it goes on as it came, for
+        // the load to refuse by name. Nothing here may look at the file the decoded name means.
+        if (!LocalFileName::survivesDecoding(url)) {
+            if (isMediaFileName(path, audio))
                 result.append(url);
+            return std::nullopt;
+        }
+        const QFileInfo info(path);
+        if (info.isDir())
+            return info.absoluteFilePath();
+        if (!refusedAsSpecialFile(info, refused) && isMediaFileName(path, audio))
+            result.append(url);
+        return std::nullopt;
+    };
+    for (const QUrl &url : urls) {
+        const std::optional<QString> folder = collectFile(url);
+        if (!folder)
             continue;
-        }
-        // One level only. A sub-folder is never a media file, whatever its name says: probing it
+        // One level only, listed byte for byte: QDir decodes every name, and two names can then
+        // look the same. A sub-folder is never a media file, whatever its name says: probing it
         // would fail and end the loading of the files after it.
-        const QFileInfoList items = QDir(path).entryInfoList(
-                QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
-        for (const QFileInfo &item : items) {
-            if (item.isDir())
-                continue;
-            if (isMediaFileName(item.fileName(), audio) && !refusedAsSpecialFile(item, refused))
-                result.append(QUrl::fromLocalFile(item.absoluteFilePath()));
+        const QByteArray folderBytes = QFile::encodeName(*folder);
+        QList<std::pair<QString, QByteArray>> entries;
+        for (const QByteArray &name : LocalFileName::entryNames(folderBytes)) {
+            if (!name.startsWith('.'))
+                entries.append({QFile::decodeName(name), name});
         }
+        std::sort(entries.begin(), entries.end());
+        for (const auto &entry : std::as_const(entries))
+            collectFile(LocalFileName::url(folderBytes + '/' + entry.second));
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 
 #include "platform/Console.h"
+#include "platform/LocalFileName.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,7 +17,8 @@
 
 namespace {
 
-// A hand-over is one JSON array of absolute paths; anything larger is not ours.
+// A hand-over is one JSON array of absolute paths (file URLs for names that are no UTF-8);
+// anything larger is not ours.
 constexpr qint64 kMaxMessageBytes = 4 * 1024 * 1024;
 
 const QString kSocketName = QStringLiteral("zorvane-instance");
@@ -78,7 +80,7 @@ bool SingleInstance::inPrivateFolder() const
     return false;
 }
 
-bool SingleInstance::handOver(const QStringList &paths, int timeoutMs) const
+bool SingleInstance::handOver(const QList<QUrl> &files, int timeoutMs) const
 {
     // The paths of the user's files go only to a listener of the same user.
     if (!inPrivateFolder() || !isOwnSocket(m_socketPath))
@@ -88,8 +90,12 @@ bool SingleInstance::handOver(const QStringList &paths, int timeoutMs) const
     if (!socket.waitForConnected(timeoutMs))
         return false;
     QJsonArray array;
-    for (const QString &path : paths)
-        array.append(QFileInfo(path).absoluteFilePath());
+    for (const QUrl &file : files) {
+        // A name that is no UTF-8 goes as its file URL, which keeps the bytes; a listener that
+        // only takes paths leaves it out.
+        array.append(LocalFileName::survivesDecoding(file) ? file.toLocalFile()
+                                                           : QString::fromLatin1(file.toEncoded()));
+    }
     socket.write(QJsonDocument(array).toJson(QJsonDocument::Compact));
     socket.flush();
     socket.disconnectFromServer();
@@ -131,12 +137,14 @@ void SingleInstance::readConnection(QLocalSocket *socket)
         const QJsonDocument document = QJsonDocument::fromJson(*buffer);
         if (!document.isArray())
             return;
-        QStringList paths;
+        QList<QUrl> files;
         for (const QJsonValue &value : document.array()) {
-            const QString path = value.toString();
-            if (QDir::isAbsolutePath(path))
-                paths << path;
+            const QString text = value.toString();
+            if (QDir::isAbsolutePath(text))
+                files << QUrl::fromLocalFile(text);
+            else if (const QUrl url(text, QUrl::StrictMode); url.isLocalFile())
+                files << url;
         }
-        emit filesReceived(paths); // an empty list still asks to show the window
+        emit filesReceived(files); // an empty list still asks to show the window
     });
 }

@@ -2,7 +2,8 @@
 
 #include <QLocalServer>
 #include <QObject>
-#include <QStringList>
+#include <QList>
+#include <QUrl>
 
 // One running application per user session: a later launch hands its file arguments to the
 // running instance over a local socket in a private folder of the user (the runtime folder, or one
@@ -20,15 +21,15 @@ public:
     // A socket (no link) owned by this user.
     static bool isOwnSocket(const QString &path);
 
-    // Sends the paths to a running instance; true when one took them.
-    bool handOver(const QStringList &paths, int timeoutMs = 3000) const;
+    // Sends the files (absolute file URLs) to a running instance; true when one took them.
+    bool handOver(const QList<QUrl> &files, int timeoutMs = 3000) const;
     // Becomes the running instance; false when the socket cannot be made.
     bool listen();
     QString socketPath() const { return m_socketPath; }
 
 signals:
     // A later launch asked for the window, with these files (possibly none).
-    void filesReceived(const QStringList &paths);
+    void filesReceived(const QList<QUrl> &files);
 
 private:
     void readConnection(QLocalSocket *socket);

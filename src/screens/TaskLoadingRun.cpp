@@ -1,6 +1,7 @@
 #include "screens/TaskLoadingRun.h"
 
 #include "model/ZVTaskServices.h"
+#include "platform/LocalFileName.h"
 #include "platform/RunCanceller.h"
 #include "screens/RowPictureCache.h"
 
@@ -112,11 +113,13 @@ void TaskLoadingRun::work()
 void TaskLoadingRun::load(Item &result, RunCanceller *canceller) const
 {
     const QString path = result.url.toLocalFile();
-    if (!QFileInfo::exists(path)) {
+    const bool nameSurvives = LocalFileName::survivesDecoding(result.url);
+    if (!nameSurvives || !QFileInfo::exists(path)) {
         result.state = State::Failed;
         // Bytes of a name that are no UTF-8 reach us as replacement characters: the file is
-        // there, but no program can be handed its name.
-        if (path.contains(QChar::ReplacementCharacter))
+        // there, but no program can be handed its name, and the decoded name may mean another
+        // file. The open panel hands such a name decoded already: it misses its file.
+        if (!nameSurvives || path.contains(QChar::ReplacementCharacter))
             result.stop.unusableName = true;
         else
             result.stop.missing = true;

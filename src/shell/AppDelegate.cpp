@@ -113,12 +113,19 @@ void AppDelegate::applicationWillTerminate()
     ServerConfigManager::shared().invalidateTimer();
 }
 
-void AppDelegate::openDocuments(const QStringList &paths)
+void AppDelegate::openDocumentUrls(const QList<QUrl> &files)
 {
-    for (const QString &path : paths)
-        m_pendingDocuments.append(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    m_pendingDocuments.append(files);
     if (m_mainWindowController)
         deliverPendingDocuments();
+}
+
+void AppDelegate::openDocuments(const QStringList &paths)
+{
+    QList<QUrl> files;
+    for (const QString &path : paths)
+        files.append(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    openDocumentUrls(files);
 }
 
 bool AppDelegate::openDocument(const QString &path)
@@ -132,9 +139,9 @@ void AppDelegate::listenForHandOvers(SingleInstance &instance)
     connect(&instance, &SingleInstance::filesReceived, this, &AppDelegate::openHandedOverDocuments);
 }
 
-void AppDelegate::openHandedOverDocuments(const QStringList &paths)
+void AppDelegate::openHandedOverDocuments(const QList<QUrl> &files)
 {
-    openDocuments(paths);
+    openDocumentUrls(files);
     if (m_mainWindowController) {
         m_mainWindowController->show();
         m_mainWindowController->raise();

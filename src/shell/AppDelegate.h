@@ -41,11 +41,13 @@ public:
 
     // Files opened with the application. Those that arrive before the main window exists wait
     // for it.
+    // files are absolute file URLs, which keep the bytes of names that are no UTF-8.
+    void openDocumentUrls(const QList<QUrl> &files);
     void openDocuments(const QStringList &paths);
     bool openDocument(const QString &path);
     // Later launches hand their files to this one; each also brings the main window forward.
     void listenForHandOvers(SingleInstance &instance);
-    void openHandedOverDocuments(const QStringList &paths);
+    void openHandedOverDocuments(const QList<QUrl> &files);
 
     // The launch update check's completion.
     void handleUpdateCheckResult(bool success, const std::optional<QString> &version);

@@ -1,5 +1,6 @@
 #include "support/ConsoleCapture.h"
 #include "support/DrivenRunner.h"
+#include "support/MediaFixtures.h"
 #include "support/SessionRecorder.h"
 #include "support/TestMain.h"
 
@@ -183,6 +184,43 @@ private slots:
         QCOMPARE(
                 ZVCompressCommand::encoderOptions(source(path, codec), compressFormat("mp4", mode)),
                 words(encoder));
+    }
+
+    // A source of no encoder family is left to its container's encoders: for every container,
+    // the real FFmpeg here has them (or the ones named in their place), and they take a picture
+    // and sound every container holds (DV's size, rate and sound).
+    void containerEncodersRunHere_data()
+    {
+        QTest::addColumn<QString>("container");
+        for (const char *container :
+             {"mp4", "m4v",  "mov",  "mkv", "f4v",   "avi",  "nut",  "flv", "3gp",
+              "3g2", "mpg",  "mpeg", "vob", "ts",    "mts",  "m2ts", "mxf", "ogv",
+              "ogg", "webm", "wmv",  "asf", "mjpeg", "mjpg", "dv"})
+            QTest::newRow(container) << QString::fromLatin1(container);
+    }
+    void containerEncodersRunHere()
+    {
+        QFETCH(QString, container);
+        QTemporaryDir dir;
+        const QStringList options = ZVCompressCommand::encoderOptions(
+                source("/in/a." + container, "mjpeg"), compressFormat(container, 1));
+        const zvtest::ToolResult result = zvtest::runTool(
+                "ffmpeg",
+                QStringList{"-nostdin",
+                            "-v",
+                            "error",
+                            "-f",
+                            "lavfi",
+                            "-i",
+                            "testsrc=s=720x576:r=25:d=0.2",
+                            "-f",
+                            "lavfi",
+                            "-i",
+                            "sine=r=48000:d=0.2",
+                            "-ac",
+                            "2"}
+                        + options + QStringList{dir.filePath("out." + container)});
+        QVERIFY2(result.ok(), qPrintable(options.join(' ') + '\n' + result.standardError));
     }
 
     void colourNamesAsTheOptionsAcceptThem_data()

@@ -295,6 +295,17 @@ private slots:
         QTest::newRow("Motion-JPEG Matroska")
                 << "camera.mkv" << QStringList{"-c:v", "mjpeg", "-pix_fmt", "yuvj422p"} + pcm
                 << small;
+        // 3GP's own encoders: AMR-NB sound (none in Debian's FFmpeg) and H.263 (five sizes only).
+        const QStringList aac{"-c:a", "aac"};
+        QTest::newRow("H.263 3GP")
+                << "phone.3gp" << QStringList{"-c:v", "h263"} + aac << QSize(176, 144);
+        QTest::newRow("MPEG-4 3GP, 320x240")
+                << "phone mpeg4.3gp" << QStringList{"-c:v", "mpeg4"} + aac << QSize(320, 240);
+        QTest::newRow("H.264 3GP, 320x240")
+                << "phone h264.3gp" << QStringList{"-c:v", "libx264", "-b:v", "1M"} + aac
+                << QSize(320, 240);
+        QTest::newRow("H.263 3G2")
+                << "phone.3g2" << QStringList{"-c:v", "h263"} + aac << QSize(176, 144);
     }
     void everyKindOfSourceCompresses()
     {

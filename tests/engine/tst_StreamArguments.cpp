@@ -337,8 +337,11 @@ private slots:
         const QString encoder = match.captured(2) == QLatin1String("native") ? match.captured(1)
                                                                              : match.captured(2);
         QCOMPARE(ZVStreamArguments::containerVideoEncoder(container), std::optional(encoder));
+        // That default runs, unless the commands name another in its place.
+        const std::optional<ZVStreamArguments::Encoders> instead
+                = ZVStreamArguments::encodersInPlaceOfDefaults(container);
         QCOMPARE(ZVStreamArguments::encoderThatRuns(std::nullopt, container.toUpper()),
-                 std::optional(encoder));
+                 std::optional(instead ? instead->video : encoder));
         QCOMPARE(ZVStreamArguments::encoderThatRuns(QStringLiteral("libx265"), container),
                  std::optional(QStringLiteral("libx265")));
     }

@@ -1,5 +1,6 @@
 #include "support/TestMain.h"
 
+#include "platform/LocalFileName.h"
 #include "platform/SingleInstance.h"
 
 #include <QLocalSocket>
@@ -34,29 +35,27 @@ private slots:
         QVERIFY(running.listen());
         QSignalSpy received(&running, &SingleInstance::filesReceived);
 
-        const QStringList names{QStringLiteral("/videos/a b.mp4"),
-                                QStringLiteral("/videos/-dash;$(x).mkv"),
-                                QStringLiteral("/videos/ünï 'q'.mov")};
+        // The last name's bytes are no UTF-8: it arrives with them, not as its look-alike.
+        const QList<QUrl> files{QUrl::fromLocalFile(QStringLiteral("/videos/a b.mp4")),
+                                QUrl::fromLocalFile(QStringLiteral("/videos/-dash;$(x).mkv")),
+                                QUrl::fromLocalFile(QStringLiteral("/videos/ünï 'q'%20.mov")),
+                                LocalFileName::url("/videos/bad\xff\xfe%name.mp4")};
         // The later launch runs in its own thread, as it would in its own process.
         QFuture<bool> sent = QtConcurrent::run(
-                [socket, names] { return SingleInstance(socket).handOver(names); });
+                [socket, files] { return SingleInstance(socket).handOver(files); });
         QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 30000);
         QVERIFY(sent.result());
-        QCOMPARE(received.first().first().toStringList(), names);
+        const QList<QUrl> arrived = received.first().first().value<QList<QUrl>>();
+        QCOMPARE(arrived, files);
+        QCOMPARE(LocalFileName::bytes(arrived.last()), QByteArray("/videos/bad\xff\xfe%name.mp4"));
     }
 
-    void relativeNamesArriveAbsoluteAndGarbageIsIgnored()
+    void garbageIsIgnored()
     {
         const QString socket = m_dir.filePath(QStringLiteral("instance2"));
         SingleInstance running(socket);
         QVERIFY(running.listen());
         QSignalSpy received(&running, &SingleInstance::filesReceived);
-
-        QFuture<bool> sent = QtConcurrent::run(
-                [socket] { return SingleInstance(socket).handOver({QStringLiteral("clip.mp4")}); });
-        QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 30000);
-        QCOMPARE(received.first().first().toStringList(),
-                 QStringList{QDir::current().absoluteFilePath(QStringLiteral("clip.mp4"))});
 
         QLocalSocket stray;
         stray.connectToServer(socket);
@@ -64,13 +63,14 @@ private slots:
         stray.write("not json, [\"relative\"]");
         stray.disconnectFromServer();
         QTest::qWait(200);
-        QCOMPARE(received.count(), 1);
+        QCOMPARE(received.count(), 0);
     }
 
     void noRunningInstanceTakesNothingAndAStaleSocketIsReplaced()
     {
         const QString socket = m_dir.filePath(QStringLiteral("stale"));
-        QVERIFY(!SingleInstance(socket).handOver({QStringLiteral("/x.mp4")}, 300));
+        QVERIFY(!SingleInstance(socket).handOver({QUrl::fromLocalFile(QStringLiteral("/x.mp4"))},
+                                                 300));
         QFile leftover(socket); // what a crashed instance leaves behind
         QVERIFY(leftover.open(QIODevice::WriteOnly));
         leftover.close();
@@ -110,7 +110,8 @@ private slots:
         }
 
         QFuture<bool> sent = QtConcurrent::run([socket] {
-            return SingleInstance(socket).handOver({QStringLiteral("/home/me/private.mp4")}, 2000);
+            return SingleInstance(socket).handOver(
+                    {QUrl::fromLocalFile(QStringLiteral("/home/me/private.mp4"))}, 2000);
         });
         QVERIFY(!sent.result());
         QVERIFY(!SingleInstance(socket + QStringLiteral("2")).listen());
@@ -128,7 +129,8 @@ private slots:
         if (!giveAway(socket))
             QSKIP("only root can give a socket to another account");
         QFuture<bool> sent = QtConcurrent::run([socket] {
-            return SingleInstance(socket).handOver({QStringLiteral("/home/me/private.mp4")}, 2000);
+            return SingleInstance(socket).handOver(
+                    {QUrl::fromLocalFile(QStringLiteral("/home/me/private.mp4"))}, 2000);
         });
         QVERIFY(!sent.result());
         QTest::qWait(100);

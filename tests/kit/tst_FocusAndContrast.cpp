@@ -1,6 +1,7 @@
 #include "support/ActiveWindow.h"
 #include "support/ColorContrast.h"
 #include "support/Looks.h"
+#include "support/MainWindowRows.h"
 #include "support/TaskScreenDriver.h"
 #include "support/TestMain.h"
 
@@ -36,7 +37,6 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <QTest>
-#include <QUuid>
 
 #include <cmath>
 #include <memory>
@@ -104,49 +104,6 @@ QString describe(QWidget *widget)
     if (auto *button = qobject_cast<FlatButton *>(widget); button && !button->text().isEmpty())
         text += QStringLiteral(" \"") + button->text() + QLatin1Char('"');
     return text;
-}
-
-QList<ZVTask> readyTasks(ZVTaskType type, int count)
-{
-    QList<ZVTask> tasks;
-    for (int n = 0; n < count; ++n) {
-        ZVTask task;
-        task.id = QUuid::createUuid().toString();
-        task.type = type;
-        task.status = ZVTaskStatus::Ready;
-        task.originalUrl = task.media.url
-                = QUrl::fromLocalFile(QStringLiteral("/nonexistent/clip%1.mp4").arg(n));
-        task.media.ext = QStringLiteral("mp4");
-        tasks << task;
-    }
-    return tasks;
-}
-
-// No task and no selection on any page.
-void clearTasks()
-{
-    ZVConverterManager &manager = ZVConverterManager::shared();
-    for (const ZVTaskType type : {ZVTaskType::ConvertVideo,
-                                  ZVTaskType::CompressVideo,
-                                  ZVTaskType::MergeVideo,
-                                  ZVTaskType::ConvertAudio})
-        manager.tasks(type).clear();
-    manager.selectedConvertVideoTasks.clear();
-    manager.selectedCompressVideoTasks.clear();
-    manager.selectedConvertAudioTasks.clear();
-}
-
-// Shows the page of the task type with the engine's tasks in its rows; its list.
-TaskTableView *showRows(MainViewController *main, ZVTaskType type)
-{
-    main->selectMenuRow(MainViewController::rowOfTaskType(type));
-    auto *screen = dynamic_cast<TaskViewController *>(main->taskScreen(type));
-    if (!screen)
-        return nullptr;
-    screen->updateEmptyViews();
-    screen->reloadTable();
-    main->taskListDidChange(type);
-    return screen->table();
 }
 
 } // namespace
@@ -250,16 +207,18 @@ private slots:
         QCOMPARE(zvtest::LookScope::isDark(), dark);
         ZVConverterManager &manager = ZVConverterManager::shared();
         const std::optional<ZVTaskType> type = MainViewController::taskTypeOfRow(page);
-        clearTasks();
+        zvtest::clearAllTasks();
         if (type)
-            manager.tasks(*type) = readyTasks(*type, 6);
-        const auto clear = qScopeGuard(clearTasks);
+            manager.tasks(*type) = zvtest::readyTasks(*type, 6);
+        const auto clear = qScopeGuard(zvtest::clearAllTasks);
         MainWindowController window(nullptr, manager);
         QVERIFY(zvtest::showActive(window, QSize(1024, 640)));
         MainViewController *main = window.mainViewController();
         TaskTableView *table = nullptr;
         if (type) {
-            table = showRows(main, *type);
+            TaskViewController *screen = zvtest::showRows(main, *type);
+            QVERIFY(screen);
+            table = screen->table();
             // Every row selected: the bulk actions, Start All among them, take the focus too.
             if (main->selectAllBtn()->isVisible())
                 QTest::mouseClick(main->selectAllBtn(), Qt::LeftButton);
@@ -330,13 +289,15 @@ private slots:
         zvtest::LookScope look(dark);
         QCOMPARE(zvtest::LookScope::isDark(), dark);
         ZVConverterManager &manager = ZVConverterManager::shared();
-        clearTasks();
-        manager.tasks(type) = readyTasks(type, 3);
-        const auto clear = qScopeGuard(clearTasks);
+        zvtest::clearAllTasks();
+        manager.tasks(type) = zvtest::readyTasks(type, 3);
+        const auto clear = qScopeGuard(zvtest::clearAllTasks);
         MainWindowController window(nullptr, manager);
         QVERIFY(zvtest::showActive(window, QSize(1024, 640)));
         MainViewController *main = window.mainViewController();
-        TaskTableView *table = showRows(main, type);
+        TaskViewController *screen = zvtest::showRows(main, type);
+        QVERIFY(screen);
+        TaskTableView *table = screen->table();
         QTRY_VERIFY(table->viewAtRow(0, false) && table->viewAtRow(0, false)->isVisible());
         QVERIFY(waitUntilAllResting(&window));
         QStringList weak;

@@ -11,6 +11,7 @@
 #include "shell/MainWindowController.h"
 #include "shell/ToolboxTableCellView.h"
 #include "shell/ToolboxViewController.h"
+#include "support/MainWindowRows.h"
 #include "support/TaskScreenDriver.h"
 
 #include <QApplication>
@@ -19,7 +20,6 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
-#include <QUuid>
 
 namespace {
 
@@ -32,22 +32,6 @@ struct Stop
     QRect place;
     bool operator==(const Stop &other) const = default;
 };
-
-QList<ZVTask> readyTasks(ZVTaskType type, int rows = kRows)
-{
-    QList<ZVTask> tasks;
-    for (int n = 0; n < rows; ++n) {
-        ZVTask task;
-        task.id = QUuid::createUuid().toString();
-        task.type = type;
-        task.status = ZVTaskStatus::Ready;
-        task.originalUrl = task.media.url
-                = QUrl::fromLocalFile(QStringLiteral("/nonexistent/clip%1.mp4").arg(n));
-        task.media.ext = QStringLiteral("mp4");
-        tasks << task;
-    }
-    return tasks;
-}
 
 void pressTab(bool forward)
 {
@@ -105,16 +89,12 @@ private slots:
         QFETCH(ZVTaskType, type);
         QFETCH(QSize, size);
         ZVConverterManager &manager = ZVConverterManager::shared();
-        manager.tasks(type) = readyTasks(type);
+        manager.tasks(type) = zvtest::readyTasks(type, kRows);
         MainWindowController window(nullptr, manager);
         QVERIFY(zvtest::showActive(window, size));
         MainViewController *main = window.mainViewController();
-        main->selectMenuRow(MainViewController::rowOfTaskType(type));
-        auto *screen = dynamic_cast<TaskViewController *>(main->taskScreen(type));
+        TaskViewController *screen = zvtest::showRows(main, type);
         QVERIFY(screen);
-        screen->updateEmptyViews();
-        screen->reloadTable();
-        main->taskListDidChange(type);
         TaskTableView *table = screen->table();
         QTRY_VERIFY(table->isVisible() && table->viewport()->height() > 0);
         // The rows do not all fit: the list has to scroll to show the focused one.
@@ -290,17 +270,13 @@ private slots:
         constexpr int kManyRows = 60;
         constexpr ZVTaskType type = ZVTaskType::ConvertVideo;
         ZVConverterManager &manager = ZVConverterManager::shared();
-        manager.tasks(type) = readyTasks(type, kManyRows);
+        manager.tasks(type) = zvtest::readyTasks(type, kManyRows);
         const auto clear = qScopeGuard([&manager] { manager.tasks(type).clear(); });
         MainWindowController window(nullptr, manager);
         QVERIFY(zvtest::showActive(window, QSize(1024, 640)));
         MainViewController *main = window.mainViewController();
-        main->selectMenuRow(MainViewController::rowOfTaskType(type));
-        auto *screen = dynamic_cast<TaskViewController *>(main->taskScreen(type));
+        TaskViewController *screen = zvtest::showRows(main, type);
         QVERIFY(screen);
-        screen->updateEmptyViews();
-        screen->reloadTable();
-        main->taskListDidChange(type);
         TaskTableView *table = screen->table();
         QTRY_VERIFY(table->isVisible() && zvtest::rowsInSightHaveViews(table));
 

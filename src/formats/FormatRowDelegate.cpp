@@ -31,7 +31,7 @@ void FormatRowDelegate::paint(QPainter *painter,
         painter->fillRect(option.rect, fill);
     }
     if ((option.state & QStyle::State_HasFocus) && FocusRing::isShown(option.widget))
-        FocusRing::paint(*painter, QRectF(option.rect).adjusted(2, 2, -2, -2), 4, option.palette);
+        FocusRing::paint(*painter, QRectF(option.rect).adjusted(2, 2, -2, -2), 4);
     const QColor ink = selected ? QColor(Qt::white) : option.palette.color(QPalette::Text);
     const QRect area = option.rect.adjusted(12, 6, -12, -6);
     const QStringList details = index.data(kDetailsRole).toStringList();

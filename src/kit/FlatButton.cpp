@@ -469,18 +469,16 @@ void FlatButton::paintEvent(QPaintEvent *)
     if (border.isValid() && m_borderWidth > 0)
         painter.strokePath(outline, QPen(border, m_borderWidth));
 
+    // Shown once the focus has moved by keyboard, as the platform's focus frames are; under the
+    // icon and the title, which an image-only button places at its very edge.
+    if (FocusRing::isShown(this))
+        paintFocusRing(painter);
     const Layout layout = currentLayout();
     paintGlow(painter, layout);
     paintContent(painter, layout);
-    // Shown once the focus has moved by keyboard, as the platform's focus frames are.
-    if (FocusRing::isShown(this))
-        paintFocusRing(painter);
 }
 
 void FlatButton::paintFocusRing(QPainter &painter) const
 {
-    FocusRing::paint(painter,
-                     QRectF(rect()).adjusted(1, 1, -1, -1),
-                     std::max<qreal>(0, m_cornerRadius - 1),
-                     palette());
+    FocusRing::paint(painter, QRectF(rect()), m_cornerRadius);
 }

@@ -6,6 +6,9 @@
 #include <QEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 class KeyUseWatcher : public QObject
 {
@@ -33,20 +36,23 @@ bool FocusRing::isShown(const QWidget *widget)
            && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
 }
 
-void FocusRing::paint(QPainter &painter, const QRectF &rect, qreal radius, const QPalette &palette)
+void FocusRing::paint(QPainter &painter, const QRectF &outer, qreal radius)
 {
-    // The light line keeps the ring visible on controls filled with the accent.
+    // Both colours are opaque and fixed: a ring that took a colour from the palette vanished on
+    // rows, whose palette is transparent.
     const QColor accent = NamedColors::color(QStringLiteral("ColorSelected"))
-                                  .value_or(palette.color(QPalette::Highlight));
+                                  .value_or(QColor(0x3A, 0x7C, 0xA5));
+    constexpr qreal band = kWidth / 2;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(1.0);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(accent, 2));
-    painter.drawRoundedRect(rect, radius, radius);
-    painter.setPen(QPen(palette.color(QPalette::Base), 1));
-    const qreal inner = std::max<qreal>(0, radius - 1.5);
-    painter.drawRoundedRect(rect.adjusted(1.5, 1.5, -1.5, -1.5), inner, inner);
+    for (const auto &[inset, color] :
+         {std::pair{band / 2, accent}, std::pair{band * 1.5, QColor(Qt::white)}}) {
+        const qreal r = std::max<qreal>(0, radius - inset);
+        painter.setPen(QPen(color, band));
+        painter.drawRoundedRect(outer.adjusted(inset, inset, -inset, -inset), r, r);
+    }
     painter.restore();
 }
 

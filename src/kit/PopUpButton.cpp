@@ -1,6 +1,7 @@
 #include "kit/PopUpButton.h"
 
 #include "kit/DisablableScrollView.h"
+#include "kit/FocusRing.h"
 
 #include <QHelpEvent>
 #include <QStyleOptionComboBox>
@@ -59,10 +60,15 @@ void PopUpButton::paintEvent(QPaintEvent *)
     painter.setPen(palette().color(QPalette::Text));
     QStyleOptionComboBox option;
     initStyleOption(&option);
+    // The style's focus frame is a faint line that a dark look loses; the application's ring
+    // takes its place.
+    option.state &= ~QStyle::State_HasFocus;
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     if (currentIndex() >= 0)
         option.currentText = shownTitle();
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    if (FocusRing::isShown(this))
+        FocusRing::paint(painter, QRectF(rect()), 3);
 }
 
 void PopUpButton::wheelEvent(QWheelEvent *event)

@@ -78,5 +78,7 @@ void RowCheckBox::paintEvent(QPaintEvent *)
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5));
     if (FocusRing::isShown(this))
-        FocusRing::paint(painter, QRectF(box).adjusted(-2, -2, 2, 2), 3, palette());
+        FocusRing::paint(painter,
+                         QRectF(box).adjusted(-kRingRoom, -kRingRoom, kRingRoom, kRingRoom),
+                         kRingRoom);
 }

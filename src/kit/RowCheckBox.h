@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/FocusRing.h"
+
 #include <QCheckBox>
 
 // The check box of a list row. A list that lets its page show through clears its palette, and a
@@ -29,5 +31,5 @@ private:
     void takeApplicationColors();
 
     // Room around the box for the focus ring.
-    static constexpr int kRingRoom = 3;
+    static constexpr int kRingRoom = int(FocusRing::kWidth);
 };

@@ -138,9 +138,13 @@ void ZVSegmentCell::paintEvent(QPaintEvent *)
         const QRectF frame = segmentFrame(i);
         const bool selected = i == m_selected;
         painter.fillPath(segmentShape(i, count, frame), selected ? selectedColor : cellColor);
+        // A segment that cannot be chosen is quieter, yet still reads as text.
+        const bool quiet = !isEnabled() || !m_enabled[i];
         QColor text = selected ? QColor(Qt::white) : palette().color(QPalette::WindowText);
-        if (!isEnabled() || !m_enabled[i])
-            text.setAlphaF(0.4f);
+        if (quiet && !selected)
+            text = NamedColors::color(QStringLiteral("ColorSecondaryText")).value_or(text);
+        else if (quiet)
+            text.setAlphaF(0.6f);
         painter.setPen(text);
         painter.drawText(frame, Qt::AlignCenter | Qt::TextSingleLine, m_labels[i]);
     }

@@ -26,5 +26,5 @@ void LeftMenuTableRowView::paint(QPainter *painter,
             painter->fillRect(option.rect, *gradient);
     }
     if ((option.state & QStyle::State_HasFocus) && FocusRing::isShown(option.widget))
-        FocusRing::paint(*painter, QRectF(option.rect).adjusted(3, 3, -3, -3), 6, option.palette);
+        FocusRing::paint(*painter, QRectF(option.rect).adjusted(3, 3, -3, -3), 6);
 }

@@ -1,15 +1,33 @@
 #include "shell/MainFooterActionView.h"
 
-#include "kit/LocKey.h"
-#include "platform/NamedColors.h"
 #include "kit/ActionBarButton.h"
+#include "kit/FocusRing.h"
+#include "kit/LocKey.h"
 #include "kit/NamedImage.h"
+#include "platform/NamedColors.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 
 namespace {
 const QSize kBoxImageSize(20, 20);
+// Room around the box for the focus ring, which the button draws along its edge.
+constexpr int kRingRoom = int(FocusRing::kWidth);
+
+// The box with the ring's room around it: an image-only button draws its image at its corner.
+QPixmap boxImage(const QString &name)
+{
+    const QPixmap box = NamedImage::pixmap(name, kBoxImageSize);
+    const qreal ratio = box.devicePixelRatio();
+    QPixmap padded((QSizeF(kBoxImageSize + QSize(2 * kRingRoom, 2 * kRingRoom)) * ratio).toSize());
+    padded.setDevicePixelRatio(ratio);
+    padded.fill(Qt::transparent);
+    QPainter painter(&padded);
+    painter.drawPixmap(QPoint(kRingRoom, kRingRoom), box);
+    return padded;
+}
 } // namespace
 
 MainFooterActionView::MainFooterActionView(QWidget *parent)
@@ -30,12 +48,10 @@ MainFooterActionView::MainFooterActionView(QWidget *parent)
     m_selectAllBtn->setBorderWidth(0);
     m_selectAllBtn->setButtonColor(Qt::transparent);
     m_selectAllBtn->setActiveButtonColor(Qt::transparent);
-    m_selectAllBtn->setIconColor(palette().color(QPalette::Mid));
-    m_selectAllBtn->setActiveIconColor(
-            NamedColors::color(QStringLiteral("ColorSelected")).value_or(QColor(0x3A, 0x7C, 0xA5)));
-    m_selectAllBtn->setFixedSize(kBoxImageSize + QSize(4, 4));
+    applySelectAllColors();
+    m_selectAllBtn->setFixedSize(kBoxImageSize + QSize(2 * kRingRoom, 2 * kRingRoom));
     m_selectAllBtn->setCursor(Qt::PointingHandCursor);
-    m_selectAllBtn->setImage(NamedImage::pixmap(QStringLiteral("checkbox"), kBoxImageSize));
+    m_selectAllBtn->setImage(boxImage(QStringLiteral("checkbox")));
     setSelectAllState(false, QStringLiteral("checkbox_checked"));
     m_selectLabel->setTextFormat(Qt::PlainText);
     QFont labelFont = m_selectLabel->font();
@@ -57,11 +73,27 @@ MainFooterActionView::MainFooterActionView(QWidget *parent)
     row->addWidget(m_startAllBtn);
 }
 
+void MainFooterActionView::applySelectAllColors()
+{
+    // The empty box has the border of the rows' boxes, which stands out from the bar.
+    m_selectAllBtn->setIconColor(NamedColors::color(QStringLiteral("ColorControlBorder"))
+                                         .value_or(palette().color(QPalette::WindowText)));
+    m_selectAllBtn->setActiveIconColor(
+            NamedColors::color(QStringLiteral("ColorSelected")).value_or(QColor(0x3A, 0x7C, 0xA5)));
+}
+
+void MainFooterActionView::changeEvent(QEvent *event)
+{
+    BackgroundNSView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        applySelectAllColors();
+}
+
 void MainFooterActionView::setSelectAllState(bool on, const QString &alternateImageName)
 {
     if (alternateImageName != m_selectAllImageName) {
         m_selectAllImageName = alternateImageName;
-        m_selectAllBtn->setAlternateImage(NamedImage::pixmap(alternateImageName, kBoxImageSize));
+        m_selectAllBtn->setAlternateImage(boxImage(alternateImageName));
     }
     m_selectAllBtn->setOn(on);
 }

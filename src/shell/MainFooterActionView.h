@@ -27,7 +27,13 @@ public:
     void setSelectAllState(bool on, const QString &alternateImageName);
     QString selectAllImageName() const { return m_selectAllImageName; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    // The box's colours in the current light or dark look.
+    void applySelectAllColors();
+
     FlatButton *m_selectAllBtn;
     QLabel *m_selectLabel;
     FlatButton *m_cancelAllBtn;

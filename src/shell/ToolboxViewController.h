@@ -2,8 +2,7 @@
 
 #include "kit/ToolboxView.h"
 
-class QStandardItemModel;
-class QTableView;
+class TaskTableView;
 class ToolboxTableCellView;
 
 // The toolbox page: one row per promoted companion application, in the promotion list's order.
@@ -15,12 +14,11 @@ public:
 
     explicit ToolboxViewController(QWidget *parent = nullptr);
 
-    QTableView *toolboxTable() const { return m_toolboxTable; }
-    // The row's view, or none beyond the list.
+    TaskTableView *toolboxTable() const { return m_toolboxTable; }
+    // The row's view, made when the row has none; none beyond the list.
     ToolboxTableCellView *cellView(int row) const;
     void reloadData();
 
 private:
-    QTableView *m_toolboxTable;
-    QStandardItemModel *m_model;
+    TaskTableView *m_toolboxTable;
 };

@@ -1,8 +1,13 @@
+#include "support/ActiveWindow.h"
 #include "support/ColorContrast.h"
+#include "support/Looks.h"
+#include "support/MainWindowRows.h"
+#include "support/TaskScreenDriver.h"
 #include "support/TestMain.h"
 
 #include "formats/EditVideoFormatVC.h"
 #include "formats/FormatRightMenuTable.h"
+#include "formats/FormatTabView.h"
 #include "formats/SelectFormatVC.h"
 #include "formats/VideoFormatView.h"
 #include "kit/ActionBarButton.h"
@@ -11,10 +16,19 @@
 #include "kit/NamedColorView.h"
 #include "kit/RowCheckBox.h"
 #include "kit/ZVProgressLabel.h"
+#include "kit/ZVSegmentCell.h"
 #include "platform/NamedColors.h"
+#include "screens/TaskTableCellView.h"
+#include "screens/TaskTableView.h"
+#include "screens/TaskViewController.h"
+#include "shell/LeftMenuTable.h"
+#include "shell/MainViewController.h"
+#include "shell/MainWindowController.h"
 #include "shell/ToolboxTableCellView.h"
+#include "shell/ToolboxViewController.h"
 #include "shell/ZVPromoteManager.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
@@ -61,6 +75,35 @@ bool waitUntilResting(FlatButton *button)
 QImage restingImage(FlatButton *button)
 {
     return waitUntilResting(button) ? button->grab().toImage() : QImage();
+}
+
+// Waits until no button of the window changes its colours any more; whether it came to rest.
+bool waitUntilAllResting(QWidget *window)
+{
+    const QList<FlatButton *> buttons = window->findChildren<FlatButton *>();
+    return std::all_of(buttons.begin(), buttons.end(), waitUntilResting);
+}
+
+// Where the focus shows in the window: the current row of a list, else the focused control.
+QRect focusedPlace(QWidget *window, QWidget *focused)
+{
+    if (auto *list = qobject_cast<QAbstractItemView *>(focused)) {
+        const QRect row = list->visualRect(list->currentIndex());
+        if (row.isEmpty())
+            return {};
+        return QRect(list->viewport()->mapTo(window, row.topLeft()), row.size());
+    }
+    return QRect(focused->mapTo(window, QPoint()), focused->size());
+}
+
+QString describe(QWidget *widget)
+{
+    QString text = QString::fromLatin1(widget->metaObject()->className());
+    if (!widget->objectName().isEmpty())
+        text += QLatin1Char(' ') + widget->objectName();
+    if (auto *button = qobject_cast<FlatButton *>(widget); button && !button->text().isEmpty())
+        text += QStringLiteral(" \"") + button->text() + QLatin1Char('"');
+    return text;
 }
 
 } // namespace
@@ -137,6 +180,191 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(differingPixels(unfocused, button->grab().toImage()), 0, 30000);
     }
 
+    // Every stop of the main window's Tab order, on a page with rows, shows a ring that stands
+    // out from the control and from what surrounds it: at least 2 pixels thick at 3:1 against
+    // what those pixels show without the focus, on all four sides, in the light and dark looks.
+    void everyTabStopShowsAStrongRing_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("dark");
+        const char *const names[] = {"convert video",
+                                     "compress video",
+                                     "merge video",
+                                     "convert audio",
+                                     nullptr,
+                                     "toolbox"};
+        for (const bool dark : {false, true}) {
+            for (const int page : {0, 1, 2, 3, 5})
+                QTest::addRow("%s (%s)", names[page], dark ? "dark" : "light") << page << dark;
+        }
+    }
+
+    void everyTabStopShowsAStrongRing()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, dark);
+        zvtest::LookScope look(dark);
+        QCOMPARE(zvtest::LookScope::isDark(), dark);
+        ZVConverterManager &manager = ZVConverterManager::shared();
+        const std::optional<ZVTaskType> type = MainViewController::taskTypeOfRow(page);
+        zvtest::clearAllTasks();
+        if (type)
+            manager.tasks(*type) = zvtest::readyTasks(*type, 6);
+        const auto clear = qScopeGuard(zvtest::clearAllTasks);
+        MainWindowController window(nullptr, manager);
+        QVERIFY(zvtest::showActive(window, QSize(1024, 640)));
+        MainViewController *main = window.mainViewController();
+        TaskTableView *table = nullptr;
+        if (type) {
+            TaskViewController *screen = zvtest::showRows(main, *type);
+            QVERIFY(screen);
+            table = screen->table();
+            // Every row selected: the bulk actions, Start All among them, take the focus too.
+            if (main->selectAllBtn()->isVisible())
+                QTest::mouseClick(main->selectAllBtn(), Qt::LeftButton);
+        } else {
+            main->selectMenuRow(page);
+            table = qobject_cast<ToolboxViewController *>(main->page(page))->toolboxTable();
+        }
+        QVERIFY(table);
+        QTRY_VERIFY(table->isVisible() && zvtest::rowsInSightHaveViews(table));
+        QVERIFY(waitUntilAllResting(&window));
+
+        QWidget *menu = main->leftMenuTable();
+        menu->setFocus(Qt::TabFocusReason);
+        QStringList weak;
+        int inRows = 0;
+        bool reachedStartAll = false;
+        for (int press = 0; press < 200; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            if (focused == menu && press > 0)
+                break;
+            inRows += table->isAncestorOf(focused) ? 1 : 0;
+            reachedStartAll = reachedStartAll || focused == main->startAllBtn();
+            const QRect place = focusedPlace(&window, focused);
+            if (place.isEmpty()) {
+                weak << describe(focused) + QStringLiteral(": nothing shows the focus");
+                continue;
+            }
+            const QRect area = place.adjusted(-8, -8, 8, 8).intersected(window.rect());
+            QVERIFY(window.testAttribute(Qt::WA_KeyboardFocusChange));
+            const QImage shown = window.grab(area).toImage();
+            window.setAttribute(Qt::WA_KeyboardFocusChange, false);
+            const QImage hidden = window.grab(area).toImage();
+            window.setAttribute(Qt::WA_KeyboardFocusChange, true);
+            const int thickness
+                    = zvtest::ringThickness(shown, hidden, place.translated(-area.topLeft()), 3.0);
+            if (thickness < 2)
+                weak << describe(focused) + QStringLiteral(": %1 px").arg(thickness);
+        }
+        QCOMPARE(QApplication::focusWidget(), menu);
+        // The walk went through the rows and past them.
+        QVERIFY(inRows >= 2);
+        QCOMPARE(reachedStartAll, type.has_value());
+        QVERIFY2(weak.isEmpty(), qPrintable(weak.join(QStringLiteral("; "))));
+    }
+
+    // In the main window with rows: the footer's select-all box stands out from the bar as the
+    // rows' boxes do, and in the format picker opened from a row, the selected preset's detail
+    // lines and the labels of the other tabs read as text.
+    void mainWindowStaysReadable_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<ZVTaskType>("type");
+        for (const bool dark : {false, true}) {
+            const char *look = dark ? "dark" : "light";
+            // An audio row's picker offers only the audio tab: the other three cannot be chosen.
+            QTest::addRow("video row (%s)", look) << dark << ZVTaskType::ConvertVideo;
+            QTest::addRow("audio row (%s)", look) << dark << ZVTaskType::ConvertAudio;
+        }
+    }
+
+    void mainWindowStaysReadable()
+    {
+        QFETCH(bool, dark);
+        QFETCH(ZVTaskType, type);
+        zvtest::LookScope look(dark);
+        QCOMPARE(zvtest::LookScope::isDark(), dark);
+        ZVConverterManager &manager = ZVConverterManager::shared();
+        zvtest::clearAllTasks();
+        manager.tasks(type) = zvtest::readyTasks(type, 3);
+        const auto clear = qScopeGuard(zvtest::clearAllTasks);
+        MainWindowController window(nullptr, manager);
+        QVERIFY(zvtest::showActive(window, QSize(1024, 640)));
+        MainViewController *main = window.mainViewController();
+        TaskViewController *screen = zvtest::showRows(main, type);
+        QVERIFY(screen);
+        TaskTableView *table = screen->table();
+        QTRY_VERIFY(table->viewAtRow(0, false) && table->viewAtRow(0, false)->isVisible());
+        QVERIFY(waitUntilAllResting(&window));
+        QStringList weak;
+        const auto expect = [&weak](const char *what, double ratio, double least) {
+            if (ratio < least)
+                weak << QStringLiteral("%1: %2").arg(QLatin1String(what)).arg(ratio, 0, 'f', 2);
+        };
+
+        // The empty select-all box against the footer it sits on.
+        FlatButton *selectAll = main->selectAllBtn();
+        QVERIFY(selectAll->isVisible() && !selectAll->isChecked());
+        {
+            const QRect box(selectAll->mapTo(&window, QPoint()), selectAll->size());
+            const QImage painted = window.grab().toImage();
+            const qreal dpr = painted.devicePixelRatio();
+            const QRgb bar = painted.pixel(QPoint(box.left() - 6, box.center().y()) * dpr);
+            expect("select-all box",
+                   zvtest::strongestContrast(
+                           painted, QRect(box.topLeft() * dpr, box.size() * dpr), bar),
+                   3.0);
+        }
+
+        // The picker, opened from the first row's format button. Its tabs that are not chosen,
+        // those that cannot be chosen among them, read as text.
+        auto *row = static_cast<TaskTableCellView *>(table->viewAtRow(0, false));
+        QTest::mouseClick(row->formatBtn(), Qt::LeftButton);
+        QTRY_VERIFY(row->selectFormatVC() && row->selectFormatVC()->view()->isVisible());
+        SelectFormatVC *picker = row->selectFormatVC();
+        QVERIFY(waitUntilAllResting(&window));
+        QListWidget *presets
+                = picker->tabView(type == ZVTaskType::ConvertAudio ? ZVFormatType::AudioFormat
+                                                                   : ZVFormatType::VideoFormat)
+                          ->rightMenuTableView();
+        QTRY_VERIFY(presets->currentRow() >= 0 && presets->currentItem()->isSelected());
+        {
+            const QRect rect = presets->visualItemRect(presets->currentItem());
+            const QImage painted = presets->viewport()->grab().toImage();
+            const qreal dpr = painted.devicePixelRatio();
+            const QRgb fill = painted.pixel(QPoint(rect.right() - 8, rect.top() + 8) * dpr);
+            const QRect details(
+                    rect.left(), rect.center().y() + 2, rect.width(), rect.height() / 2 - 4);
+            expect("selected preset details",
+                   zvtest::strongestContrast(
+                           painted, QRect(details.topLeft() * dpr, details.size() * dpr), fill),
+                   4.5);
+        }
+        {
+            ZVSegmentCell *tabs = picker->formatTypeSegment();
+            const QImage painted = tabs->grab().toImage();
+            const qreal dpr = painted.devicePixelRatio();
+            int unselected = 0;
+            for (int i = 0; i < tabs->segmentCount(); ++i) {
+                if (i == tabs->selectedSegment())
+                    continue;
+                ++unselected;
+                const QRect frame = tabs->segmentFrame(i).toRect().adjusted(2, 2, -2, -2);
+                const QRgb fill = painted.pixel(QPoint(frame.left() + 2, frame.top() + 2) * dpr);
+                expect("picker tab",
+                       zvtest::strongestContrast(
+                               painted, QRect(frame.topLeft() * dpr, frame.size() * dpr), fill),
+                       4.5);
+            }
+            QVERIFY(unselected > 0);
+        }
+        QVERIFY2(weak.isEmpty(), qPrintable(weak.join(QStringLiteral("; "))));
+    }
+
     void percentageReadsOnWhite_data()
     {
         QTest::addColumn<double>("progress");
@@ -189,10 +417,7 @@ private slots:
         QFETCH(QString, what);
         QFETCH(bool, dark);
         QFETCH(double, least);
-        const QPalette original = QApplication::palette();
-        if (dark)
-            QApplication::setPalette(darkPalette());
-        const auto restore = qScopeGuard([&original] { QApplication::setPalette(original); });
+        zvtest::LookScope look(dark);
         QCOMPARE(NamedColors::currentAppearance(),
                  dark ? NamedColors::Appearance::Dark : NamedColors::Appearance::Light);
 
@@ -267,24 +492,6 @@ private slots:
             ratio = std::min(edge, zvtest::contrast(border, fill));
         }
         QVERIFY2(ratio >= least, qPrintable(QString::number(ratio)));
-    }
-
-private:
-    static QPalette darkPalette()
-    {
-        QPalette palette;
-        const QColor text(0xE6, 0xE8, 0xEA);
-        palette.setColor(QPalette::Window, QColor(0x2A, 0x2E, 0x33));
-        palette.setColor(QPalette::WindowText, text);
-        palette.setColor(QPalette::Base, QColor(0x1E, 0x21, 0x25));
-        palette.setColor(QPalette::AlternateBase, QColor(0x26, 0x2A, 0x2E));
-        palette.setColor(QPalette::Text, text);
-        palette.setColor(QPalette::Button, QColor(0x33, 0x37, 0x3C));
-        palette.setColor(QPalette::ButtonText, text);
-        QColor placeholder = text;
-        placeholder.setAlpha(128);
-        palette.setColor(QPalette::PlaceholderText, placeholder);
-        return palette;
     }
 };
 

@@ -9,12 +9,17 @@
 #include "shell/LeftMenuTable.h"
 #include "shell/MainViewController.h"
 #include "shell/MainWindowController.h"
+#include "shell/ToolboxTableCellView.h"
+#include "shell/ToolboxViewController.h"
+#include "support/MainWindowRows.h"
+#include "support/TaskScreenDriver.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTest>
-#include <QUuid>
 
 namespace {
 
@@ -27,22 +32,6 @@ struct Stop
     QRect place;
     bool operator==(const Stop &other) const = default;
 };
-
-QList<ZVTask> readyTasks(ZVTaskType type)
-{
-    QList<ZVTask> tasks;
-    for (int n = 0; n < kRows; ++n) {
-        ZVTask task;
-        task.id = QUuid::createUuid().toString();
-        task.type = type;
-        task.status = ZVTaskStatus::Ready;
-        task.originalUrl = task.media.url
-                = QUrl::fromLocalFile(QStringLiteral("/nonexistent/clip%1.mp4").arg(n));
-        task.media.ext = QStringLiteral("mp4");
-        tasks << task;
-    }
-    return tasks;
-}
 
 void pressTab(bool forward)
 {
@@ -100,16 +89,12 @@ private slots:
         QFETCH(ZVTaskType, type);
         QFETCH(QSize, size);
         ZVConverterManager &manager = ZVConverterManager::shared();
-        manager.tasks(type) = readyTasks(type);
+        manager.tasks(type) = zvtest::readyTasks(type, kRows);
         MainWindowController window(nullptr, manager);
         QVERIFY(zvtest::showActive(window, size));
         MainViewController *main = window.mainViewController();
-        main->selectMenuRow(MainViewController::rowOfTaskType(type));
-        auto *screen = dynamic_cast<TaskViewController *>(main->taskScreen(type));
+        TaskViewController *screen = zvtest::showRows(main, type);
         QVERIFY(screen);
-        screen->updateEmptyViews();
-        screen->reloadTable();
-        main->taskListDidChange(type);
         TaskTableView *table = screen->table();
         QTRY_VERIFY(table->isVisible() && table->viewport()->height() > 0);
         // The rows do not all fit: the list has to scroll to show the focused one.
@@ -206,6 +191,125 @@ private slots:
 
         manager.tasks(type).clear();
         screen->selection().clear();
+    }
+
+    // The toolbox holds no tasks, yet Tab goes through its rows as through a task list: every
+    // Open button in order, each in sight, then out of the list to the left menu, whose arrow keys
+    // lead to another page; Shift+Tab comes back through the rows from the last one.
+    void tabGoesThroughTheToolbox_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1024x640") << QSize(1024, 640);
+        QTest::newRow("1280x800") << QSize(1280, 800);
+    }
+
+    void tabGoesThroughTheToolbox()
+    {
+        QFETCH(QSize, size);
+        MainWindowController window(nullptr, ZVConverterManager::shared());
+        QVERIFY(zvtest::showActive(window, size));
+        MainViewController *main = window.mainViewController();
+        constexpr int kToolboxRow = 5;
+        main->selectMenuRow(kToolboxRow);
+        auto *page = qobject_cast<ToolboxViewController *>(main->page(kToolboxRow));
+        QVERIFY(page);
+        TaskTableView *table = page->toolboxTable();
+        QTRY_VERIFY(table->isVisible() && zvtest::rowsInSightHaveViews(table));
+        const qsizetype rows = table->numberOfRows();
+        QCOMPARE(rows, 8);
+        QVERIFY(table->verticalScrollBar()->maximum() > 0);
+        const auto openRow = [table](QWidget *focused) -> qsizetype {
+            const qsizetype row = rowHolding(table, focused);
+            auto *cell = static_cast<ToolboxTableCellView *>(table->viewAtRow(row, false));
+            return cell && cell->clickBtn() == focused ? row : -1;
+        };
+        const auto inSight = [table](QWidget *focused) {
+            const QRect shown(focused->mapTo(table->viewport(), QPoint()), focused->size());
+            return table->viewport()->rect().contains(shown);
+        };
+
+        main->leftMenuTable()->setFocus(Qt::TabFocusReason);
+        for (qsizetype row = 0; row < rows; ++row) {
+            ZV_STEP(pressTab(true));
+            QCOMPARE(openRow(QApplication::focusWidget()), row);
+            QVERIFY2(inSight(QApplication::focusWidget()), qPrintable(QString::number(row)));
+        }
+        // Out of the list, round to the left menu, without another stop in the rows.
+        for (int press = 0; press < 6 && QApplication::focusWidget() != main->leftMenuTable();
+             ++press) {
+            ZV_STEP(pressTab(true));
+            QCOMPARE(rowHolding(table, QApplication::focusWidget()), -1);
+        }
+        QCOMPARE(QApplication::focusWidget(), main->leftMenuTable());
+
+        // Back from the left menu: the last row first, then every row up to the first.
+        QWidget *menu = main->leftMenuTable();
+        for (int press = 0; press < 6 && rowHolding(table, QApplication::focusWidget()) < 0;
+             ++press)
+            ZV_STEP(pressTab(false));
+        for (qsizetype row = rows - 1; row >= 0; --row) {
+            QCOMPARE(openRow(QApplication::focusWidget()), row);
+            QVERIFY2(inSight(QApplication::focusWidget()), qPrintable(QString::number(row)));
+            ZV_STEP(pressTab(false));
+        }
+        QCOMPARE(rowHolding(table, QApplication::focusWidget()), -1);
+        for (int press = 0; press < 6 && QApplication::focusWidget() != menu; ++press)
+            ZV_STEP(pressTab(false));
+        QCOMPARE(QApplication::focusWidget(), menu);
+
+        // The menu leads away from the page.
+        QTest::keyClick(menu, Qt::Key_Up);
+        QCOMPARE(main->selectedMenuRow(), kToolboxRow - 1);
+        QCOMPARE(main->mainTabView()->currentWidget(), main->page(kToolboxRow - 1));
+    }
+
+    // A row whose control has the focus keeps its widget while the list scrolls far past it: the
+    // focus stays on that row's control, and Tab goes on from there, bringing the row back.
+    void focusedRowKeepsItsWidgetWhileScrolledAway()
+    {
+        constexpr int kManyRows = 60;
+        constexpr ZVTaskType type = ZVTaskType::ConvertVideo;
+        ZVConverterManager &manager = ZVConverterManager::shared();
+        manager.tasks(type) = zvtest::readyTasks(type, kManyRows);
+        const auto clear = qScopeGuard([&manager] { manager.tasks(type).clear(); });
+        MainWindowController window(nullptr, manager);
+        QVERIFY(zvtest::showActive(window, QSize(1024, 640)));
+        MainViewController *main = window.mainViewController();
+        TaskViewController *screen = zvtest::showRows(main, type);
+        QVERIFY(screen);
+        TaskTableView *table = screen->table();
+        QTRY_VERIFY(table->isVisible() && zvtest::rowsInSightHaveViews(table));
+
+        // The focus on row 1's check box.
+        main->addFolderBtn()->setFocus(Qt::TabFocusReason);
+        for (int press = 0; press < 40 && rowHolding(table, QApplication::focusWidget()) != 1;
+             ++press)
+            ZV_STEP(pressTab(true));
+        QWidget *focused = QApplication::focusWidget();
+        QCOMPARE(rowHolding(table, focused), 1);
+        auto *cell = static_cast<TaskTableCellView *>(table->viewAtRow(1, false));
+        QCOMPARE(focused, cell->selectTaskBtn());
+        const QString taskOfRow = manager.tasks(type).at(1).id;
+        QCOMPARE(cell->taskId(), taskOfRow);
+
+        // Down to the end and half way back: far more rows come into sight than widgets are kept.
+        QScrollBar *bar = table->verticalScrollBar();
+        for (const int to :
+             {bar->maximum() / 3, 2 * bar->maximum() / 3, bar->maximum(), bar->maximum() / 2}) {
+            bar->setValue(to);
+            QTRY_VERIFY(zvtest::rowsInSightHaveViews(table));
+        }
+        QVERIFY(table->rowAt(0) > 20);
+        QCOMPARE(QApplication::focusWidget(), focused);
+        QCOMPARE(rowHolding(table, focused), 1);
+        QCOMPARE(cell->taskId(), taskOfRow);
+
+        ZV_STEP(pressTab(true));
+        QWidget *next = QApplication::focusWidget();
+        QCOMPARE(rowHolding(table, next), 1);
+        QVERIFY(next != focused);
+        const QRect shown(next->mapTo(table->viewport(), QPoint()), next->size());
+        QVERIFY(table->viewport()->rect().contains(shown));
     }
 };
 

@@ -55,4 +55,35 @@ inline double titleContrast(QWidget *button)
     return strongestContrast(painted, QRect(inside.topLeft() * dpr, inside.size() * dpr), fill);
 }
 
+// How thick the keyboard focus ring around a control is where it is thinnest, as painted: on a
+// line across the middle of each of the control's sides, from a few pixels outside it to its
+// centre, the pixels whose colour with the ring shown contrasts by at least `least` with their
+// colour without it, that is with the control or the surface the ring is drawn over. Both images
+// show the same part of a window, the control's rectangle is given in their logical pixels.
+inline int
+ringThickness(const QImage &shown, const QImage &hidden, const QRect &control, double least)
+{
+    if (shown.size() != hidden.size())
+        return 0;
+    const qreal dpr = shown.devicePixelRatio();
+    const auto counted = [&](QPoint from, QPoint step, int length) {
+        int count = 0;
+        for (int i = 0; i < length; ++i) {
+            const QPoint at = (from + step * i) * dpr;
+            if (shown.rect().contains(at) && contrast(shown.pixel(at), hidden.pixel(at)) >= least)
+                ++count;
+        }
+        return count;
+    };
+    constexpr int kOutside = 4;
+    const QPoint centre = control.center();
+    const int across = control.width() / 2 + kOutside;
+    const int down = control.height() / 2 + kOutside;
+    return std::min(
+            {counted(QPoint(control.left() - kOutside, centre.y()), QPoint(1, 0), across),
+             counted(QPoint(control.right() + kOutside, centre.y()), QPoint(-1, 0), across),
+             counted(QPoint(centre.x(), control.top() - kOutside), QPoint(0, 1), down),
+             counted(QPoint(centre.x(), control.bottom() + kOutside), QPoint(0, -1), down)});
+}
+
 } // namespace zvtest

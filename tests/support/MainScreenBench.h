@@ -7,6 +7,7 @@
 #include "screens/MergeVideoViewController.h"
 #include "shell/MainViewController.h"
 #include "shell/TaskBulkActions.h"
+#include "support/MainWindowRows.h"
 
 namespace zvtest {
 
@@ -33,15 +34,8 @@ struct MainScreenBench
     ~MainScreenBench()
     {
         delete main;
+        clearAllTasks();
         ZVConverterManager &engine = ZVConverterManager::shared();
-        for (ZVTaskType type : {ZVTaskType::ConvertVideo,
-                                ZVTaskType::CompressVideo,
-                                ZVTaskType::ConvertAudio,
-                                ZVTaskType::MergeVideo})
-            engine.tasks(type).clear();
-        engine.selectedConvertVideoTasks.clear();
-        engine.selectedCompressVideoTasks.clear();
-        engine.selectedConvertAudioTasks.clear();
         engine.resetMergeState();
     }
 

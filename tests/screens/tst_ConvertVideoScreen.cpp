@@ -472,6 +472,36 @@ private slots:
         QVERIFY(QFile::exists(inTrash));
     }
 
+    // A partly downloaded clip states its whole length up front but holds only its start: FFmpeg
+    // reads what is there and ends with success. The output is kept, the source too, and the
+    // screen says why it did not go to the Trash.
+    void aPartlyDownloadedSourceStaysWithItsOutput()
+    {
+        ZVSettings::setDeleteConvertOriginalFile(true);
+        const QString whole = zvtest::makeVideo(
+                m_dir->filePath("whole.mp4"), 6, {160, 120}, {"-movflags", "+faststart"});
+        const QByteArray bytes = zvtest::fileContents(whole);
+        QVERIFY(!bytes.isEmpty());
+        const QString partial = m_dir->filePath("downloading.mp4");
+        QFile file(partial);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(bytes.left(bytes.size() * 35 / 100)) > 0);
+        file.close();
+        QVERIFY(zvtest::probeDuration(partial) > 5.5);
+
+        ZV_STEP(zvtest::loadFiles(m_screen, {partial}));
+        QTest::mouseClick(m_screen->convertVideoRow(0)->startBtn(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([this] { return tasks().at(0).status == ZVTaskStatus::Completed; },
+                                60000));
+        QVERIFY(tasks().at(0).targetUrl);
+        QVERIFY(zvtest::probeDuration(tasks().at(0).targetUrl->toLocalFile()) > 0);
+        QCOMPARE(zvtest::fileContents(partial).size(), bytes.size() * 35 / 100);
+        QTRY_VERIFY_WITH_TIMEOUT(zvtest::hudTexts(m_screen->convertVideoView())
+                                         .contains(qtTrId("HUDMsg.SourceKept.NotReadWhole")),
+                                 10000);
+        QVERIFY(QFile::exists(partial));
+    }
+
     // FFmpeg may exit with 0 after it failed to finish its file (a full disk): such a run fails,
     // and the source stays although it was to go to the Trash.
     void successNeedsAPlayableOutput_data()

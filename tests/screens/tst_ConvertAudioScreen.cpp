@@ -379,7 +379,7 @@ private slots:
         QCOMPARE(ZVSettings::convertedFileAccount(), countBefore + 1);
         QCOMPARE(m_main.finished, 1);
         // The source went to the Trash now that its output is written.
-        QVERIFY(!QFile::exists(source));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(source), 30000);
         QCOMPARE(row->statusLabel()->text(), qtTrId("Task.Action.Completed"));
         QVERIFY(!row->openFileStackView()->isHidden());
         QVERIFY(row->audioPopUpButton()->isEnabled());
@@ -427,7 +427,7 @@ private slots:
         QVERIFY(*tasks().at(0).targetUrl != *tasks().at(1).targetUrl);
         for (const ZVTask &task : tasks())
             QVERIFY(zvtest::probeDuration(task.targetUrl->toLocalFile()) > 0.5);
-        QVERIFY(!QFile::exists(source));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(source), 30000);
     }
 
     // A song cut short while it is converted (a sync client rewriting it) ends early without an

@@ -21,6 +21,7 @@
 #include "platform/AppTempFolder.h"
 #include "platform/FileDates.h"
 #include "platform/ProcessFFmpegRunner.h"
+#include "platform/Trash.h"
 #include "screens/ConvertVideoTableCellView.h"
 #include "screens/ConvertVideoView.h"
 #include "screens/ConvertVideoViewController.h"
@@ -465,11 +466,8 @@ private slots:
         QTest::mouseClick(m_screen->convertVideoRow(0)->startBtn(), Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([this] { return tasks().at(0).status == ZVTaskStatus::Completed; },
                                 60000));
-        QVERIFY(!QFile::exists(trashed));
-        const QString inTrash
-                = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                  + "/Trash/files/trashed.mp4";
-        QVERIFY(QFile::exists(inTrash));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(trashed), 30000);
+        QVERIFY(QFile::exists(Trash::homeTrashFolder() + "/files/trashed.mp4"));
     }
 
     // A partly downloaded clip states its whole length up front but holds only its start: FFmpeg

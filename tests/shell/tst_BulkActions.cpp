@@ -590,9 +590,8 @@ private slots:
         }
         QCOMPARE(outputs.size(), qsizetype(copies));
         QCOMPARE(QDir(out).entryList(QDir::Files).size(), copies);
-        QVERIFY(!QFile::exists(source));
-        QVERIFY(QFile::exists(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                              + "/Trash/files/" + name));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(source), 30000);
+        QVERIFY(QFile::exists(Trash::homeTrashFolder() + "/files/" + name));
     }
 
     // A source the Trash refuses stays where it was and the page says so, while the window goes

@@ -41,14 +41,12 @@ void ZVOutputFiles::moveSourceToTrashLater(const Trash &trash,
 {
     // Owned by the context, so a context deleted meanwhile takes the report with it.
     auto *watcher = new QFutureWatcher<bool>(context);
-    QObject::connect(watcher,
-                     &QFutureWatcher<bool>::finished,
-                     watcher,
-                     [watcher, done = std::move(done)] {
-                         watcher->deleteLater();
-                         if (done)
-                             done(watcher->result());
-                     });
+    QObject::connect(
+            watcher, &QFutureWatcher<bool>::finished, watcher, [watcher, done = std::move(done)] {
+                watcher->deleteLater();
+                if (done)
+                    done(watcher->result());
+            });
     watcher->setFuture(QtConcurrent::run([trash, source, output, sourceAtStart] {
         return moveSourceToTrash(trash, source, output, sourceAtStart);
     }));

@@ -672,11 +672,10 @@ void TaskViewController::handleFinish(qint64 sessionId)
             if (ZVDefaults::readBool(m_traits.deleteOriginalSettingKey, false)) {
                 if (notReadWhole) {
                     Console::line(QStringLiteral("Source kept, not read to its end: "),
-                                  source + QStringLiteral(" (") + *notReadWhole
-                                          + QLatin1Char(')'));
+                                  source + QStringLiteral(" (") + *notReadWhole + QLatin1Char(')'));
                     showHUD(m_dropView, qtTrId("HUDMsg.SourceKept.NotReadWhole"), true);
                 } else if (m_convertManager->isSourceOfAnotherUnfinishedTask(task.originalUrl,
-                                                                               task.id)) {
+                                                                             task.id)) {
                     Console::line(QStringLiteral("Source kept, another task still reads it: "),
                                   source);
                 } else {

@@ -98,7 +98,8 @@ private slots:
         }
         const auto unlock = qScopeGuard([] { zvtest::unlockFolder(Trash::homeTrashFolder()); });
 
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("Move to Trash refused")));
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(QStringLiteral("Move to Trash refused")));
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("the item stays")));
         QCOMPARE(Trash().moveToTrash(source), std::nullopt);
         QCOMPARE(zvtest::fileContents(source), QByteArray("source bytes"));

@@ -14,10 +14,10 @@
 #include "model/ComUtil.h"
 #include "model/ZVBookMarkCacher.h"
 #include "model/ZVSettings.h"
+#include "platform/Trash.h"
 #include "screens/CompressVideoTableCellView.h"
 #include "screens/CompressVideoView.h"
 #include "screens/CompressVideoViewController.h"
-#include "platform/Trash.h"
 #include "screens/GlobalTaskOperationViewDelegate.h"
 #include "screens/TaskTableView.h"
 

@@ -443,11 +443,11 @@ private slots:
         // Cut on a sample boundary, so that FFmpeg meets no broken sample and reports no error.
         const qint64 cut = QFileInfo(source).size() * 35 / 100 / 2 * 2;
         auto runner = std::make_shared<ProcessFFmpegRunner>();
-        runner->setFFmpegPath(zvtest::writeStandIn(
-                m_dir->path(),
-                QStringLiteral("ffmpeg-cutting"),
-                "truncate -s " + QByteArray::number(cut) + ' ' + zvtest::shellWord(source)
-                        + "\nexec ffmpeg \"$@\"\n"));
+        runner->setFFmpegPath(zvtest::writeStandIn(m_dir->path(),
+                                                   QStringLiteral("ffmpeg-cutting"),
+                                                   "truncate -s " + QByteArray::number(cut) + ' '
+                                                           + zvtest::shellWord(source)
+                                                           + "\nexec ffmpeg \"$@\"\n"));
         engine().setFFmpegRunner(runner);
         const auto restore = qScopeGuard(
                 [this] { engine().setFFmpegRunner(std::make_shared<ProcessFFmpegRunner>()); });

@@ -619,9 +619,10 @@ private slots:
                  0);
         QVERIFY(QTest::qWaitFor([this] { return tasks().at(0).status == ZVTaskStatus::Completed; },
                                 60000));
+        QTRY_VERIFY_WITH_TIMEOUT(console.hasLineStartingWith(
+                                         "Source kept, not the file that was converted: " + source),
+                                 30000);
         QCOMPARE(QFileInfo(source).size(), otherSize);
-        QVERIFY(console.hasLineStartingWith("Source kept, not the file that was converted: "
-                                            + source));
     }
 
     void trackChoicesAndExternalSubtitles()

@@ -639,8 +639,8 @@ private slots:
         };
         QCOMPARE(taskOf(refused).status, ZVTaskStatus::Running);
         QCOMPARE(taskOf(next).status, ZVTaskStatus::Waiting);
-        QVERIFY(QTest::qWaitFor(
-                [&] { return taskOf(refused).status == ZVTaskStatus::Completed; }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return taskOf(refused).status == ZVTaskStatus::Completed; },
+                                60000));
         QTRY_VERIFY_WITH_TIMEOUT(zvtest::hudTexts(m_convert->convertVideoView())
                                          .contains(qtTrId("HUDMsg.SourceKept.TrashFailed")),
                                  30000);

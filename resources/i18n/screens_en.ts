@@ -59,6 +59,14 @@
         <source>The conversion failed: the source has no audio track.</source>
         <translation>The conversion failed: the source has no audio track.</translation>
     </message>
+    <message id="HUDMsg.SourceKept.NotReadWhole">
+        <source>The source was kept: it could not be read to its end, so the output may miss part of it.</source>
+        <translation>The source was kept: it could not be read to its end, so the output may miss part of it.</translation>
+    </message>
+    <message id="HUDMsg.SourceKept.TrashFailed">
+        <source>The source could not be moved to the Trash and stays where it was.</source>
+        <translation>The source could not be moved to the Trash and stays where it was.</translation>
+    </message>
     <message id="HUDMsg.ShowRemainTime.Failed">
         <source>The remaining time cannot be estimated for this file.</source>
         <translation>The remaining time cannot be estimated for this file.</translation>

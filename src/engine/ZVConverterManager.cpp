@@ -196,6 +196,11 @@ QStringList ZVConverterManager::heldOutputPaths() const
     return m_sessionReporter->heldOutputPaths();
 }
 
+std::optional<QString> ZVConverterManager::takeSourceNotReadWhole(qint64 sessionId)
+{
+    return m_sessionReporter->takeSourceNotReadWhole(sessionId);
+}
+
 // --- Jobs -----------------------------------------------------------------------------
 
 qint64 ZVConverterManager::convertVideo(const QString &targetFolder,

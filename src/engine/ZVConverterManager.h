@@ -123,6 +123,8 @@ public:
     setOutputVerifier(std::function<std::optional<QString>(const ZVExpectedOutput &)> verifier);
 
     QStringList heldOutputPaths() const override;
+    // Why a successful conversion may not hold all of its source; see ZVSessionReporter.
+    std::optional<QString> takeSourceNotReadWhole(qint64 sessionId);
 
 private:
     // Writes the planned output into the task, runs the command and keeps its session id.

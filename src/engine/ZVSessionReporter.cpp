@@ -10,10 +10,18 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <atomic>
 #include <memory>
 #include <mutex>
+
+// Why the finished conversions did not read their sources to the end, until the screens ask.
+struct ZVSourceShortfalls
+{
+    std::mutex lock;
+    QHash<qint64, QString> reasons;
+};
 
 namespace {
 
@@ -25,6 +33,7 @@ struct SessionContext
 {
     ZVConverterManagerDelegate *delegate = nullptr;
     bool merge = false;
+    bool preview = false;
     float durationSeconds = 0;
     float baseSeconds = 0;
     double startSeconds = 0;
@@ -41,6 +50,9 @@ struct SessionContext
     // comes to it (a source slow to open); that one is never ours. Touched on the runner's thread.
     std::optional<FileIdentity> written;
     std::atomic_bool writeFailed = false;
+    // FFmpeg reported an error and went on: a damaged or partly downloaded source.
+    std::atomic_bool reportedErrors = false;
+    std::shared_ptr<ZVSourceShortfalls> shortfalls;
     // The media time of the session's last progress report: how much the run says it wrote.
     std::atomic<qint64> writtenMs = 0;
     ZVSessionReporter::OutputVerifier verify;
@@ -118,6 +130,21 @@ void removeOwnOutput(const SessionContext &context)
         Console::line(QStringLiteral("Partial output not deleted: "), path);
 }
 
+// Why a successful conversion may not hold all of its source: what FFmpeg read is judged, since
+// an output's container can misstate a length that its packets hold.
+std::optional<QString> sourceNotReadWhole(const SessionContext &context)
+{
+    if (context.reportedErrors)
+        return QStringLiteral("FFmpeg reported errors");
+    const double readSeconds = double(context.writtenMs) / 1000.0;
+    if (!(context.durationSeconds > 0)
+        || !ZVOutputCheck::durationIsClose(readSeconds, double(context.durationSeconds)))
+        return QStringLiteral("%1 s read of %2 s")
+                .arg(readSeconds, 0, 'f', 2)
+                .arg(double(context.durationSeconds), 0, 'f', 2);
+    return std::nullopt;
+}
+
 void complete(SessionContext &context, const FFmpegSessionResult &result)
 {
     if (result.isSuccess())
@@ -135,6 +162,13 @@ void complete(SessionContext &context, const FFmpegSessionResult &result)
     ZVConverterManagerDelegate *const delegate = context.delegate;
     if (outcome == FFmpegOutcome::Success) {
         Console::line(QStringLiteral("Convert Succeed"));
+        // Noted before the report, which the screen handles with this at hand.
+        if (!context.merge && !context.preview) {
+            if (const std::optional<QString> reason = sourceNotReadWhole(context)) {
+                const std::lock_guard noting(context.shortfalls->lock);
+                context.shortfalls->reasons.insert(result.sessionId, *reason);
+            }
+        }
         if (delegate && context.merge)
             delegate->mergeDidFinish();
         else if (delegate)
@@ -173,6 +207,7 @@ void reportStatistics(SessionContext &context, const FFmpegStatistics &statistic
 ZVSessionReporter::ZVSessionReporter()
     : m_clock(&ZVSessionReporter::systemClock)
     , m_reservations(std::make_shared<ZVOutputReservations>())
+    , m_shortfalls(std::make_shared<ZVSourceShortfalls>())
 {}
 
 ZVSessionReporter::~ZVSessionReporter() = default;
@@ -180,6 +215,14 @@ ZVSessionReporter::~ZVSessionReporter() = default;
 QStringList ZVSessionReporter::heldOutputPaths() const
 {
     return m_reservations->paths();
+}
+
+std::optional<QString> ZVSessionReporter::takeSourceNotReadWhole(qint64 sessionId)
+{
+    const std::lock_guard taking(m_shortfalls->lock);
+    if (!m_shortfalls->reasons.contains(sessionId))
+        return std::nullopt;
+    return m_shortfalls->reasons.take(sessionId);
 }
 
 void ZVSessionReporter::setClock(Clock clock)
@@ -230,6 +273,8 @@ qint64 ZVSessionReporter::startSession(FFmpegRunner &runner,
     auto context = std::make_shared<SessionContext>();
     context->delegate = delegate;
     context->merge = merge;
+    context->preview = preview;
+    context->shortfalls = m_shortfalls;
     context->durationSeconds = durationSeconds;
     // Read with the command's own preview length, so a change of the setting during the session
     // does not skew its figures.
@@ -257,8 +302,10 @@ qint64 ZVSessionReporter::startSession(FFmpegRunner &runner,
         complete(*context, result);
     };
     callbacks.log = [context](const FFmpegLogEntry &entry) {
-        if (entry.level <= kErrorLogLevel)
+        if (entry.level <= kErrorLogLevel) {
             Console::line(entry.message);
+            context->reportedErrors = true;
+        }
         if (ZVOutputCheck::isWriteFailure(entry.level, entry.message))
             context->writeFailed = true;
     };

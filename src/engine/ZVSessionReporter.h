@@ -11,6 +11,7 @@
 class FFmpegRunner;
 class ZVConverterManagerDelegate;
 class ZVOutputReservations;
+struct ZVSourceShortfalls;
 
 // One figure of a session's progress, as the delegate receives it.
 struct ZVSessionProgress
@@ -64,8 +65,14 @@ public:
     // The output paths that sessions started here hold now.
     QStringList heldOutputPaths() const;
 
+    // Why the successful conversion of that session may not hold all of its source (FFmpeg
+    // reported errors, or read less than the source's length), once; nothing when it read it
+    // whole. Known before the session's success is reported.
+    std::optional<QString> takeSourceNotReadWhole(qint64 sessionId);
+
 private:
     Clock m_clock;
     OutputVerifier m_verifier;
     std::shared_ptr<ZVOutputReservations> m_reservations;
+    std::shared_ptr<ZVSourceShortfalls> m_shortfalls;
 };

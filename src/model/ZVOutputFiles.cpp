@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 bool ZVOutputFiles::moveSourceToTrash(const Trash &trash,
                                       const QUrl &source,
@@ -28,6 +30,26 @@ bool ZVOutputFiles::moveSourceToTrash(const Trash &trash,
         return false;
     }
     return trash.moveToTrash(sourcePath).has_value();
+}
+
+void ZVOutputFiles::moveSourceToTrashLater(const Trash &trash,
+                                           const QUrl &source,
+                                           const std::optional<QUrl> &output,
+                                           const std::optional<FileIdentity> &sourceAtStart,
+                                           QObject *context,
+                                           std::function<void(bool moved)> done)
+{
+    // Owned by the context, so a context deleted meanwhile takes the report with it.
+    auto *watcher = new QFutureWatcher<bool>(context);
+    QObject::connect(
+            watcher, &QFutureWatcher<bool>::finished, watcher, [watcher, done = std::move(done)] {
+                watcher->deleteLater();
+                if (done)
+                    done(watcher->result());
+            });
+    watcher->setFuture(QtConcurrent::run([trash, source, output, sourceAtStart] {
+        return moveSourceToTrash(trash, source, output, sourceAtStart);
+    }));
 }
 
 void ZVOutputFiles::clearTemporaryDirectory()

@@ -5,8 +5,10 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
+class QObject;
 class Trash;
 
 // What happens to files around a finished job: the source to the Trash, and the clean-up of the
@@ -21,6 +23,14 @@ public:
                                   const QUrl &source,
                                   const std::optional<QUrl> &output,
                                   const std::optional<FileIdentity> &sourceAtStart);
+    // The same step on a worker thread, since the file system may take its time; done receives
+    // its result on context's thread, and not at all once context is gone.
+    static void moveSourceToTrashLater(const Trash &trash,
+                                       const QUrl &source,
+                                       const std::optional<QUrl> &output,
+                                       const std::optional<FileIdentity> &sourceAtStart,
+                                       QObject *context,
+                                       std::function<void(bool moved)> done);
 
     // Removes everything inside the application's private temporary folder; never the shared
     // system one. Items that cannot be removed are skipped.

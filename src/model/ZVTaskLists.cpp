@@ -1,5 +1,7 @@
 #include "model/ZVTaskLists.h"
 
+#include "platform/FileIdentity.h"
+
 #include <algorithm>
 
 QList<ZVTask> &ZVTaskLists::tasks(ZVTaskType type)
@@ -59,13 +61,22 @@ bool ZVTaskLists::isSourceOfAnotherUnfinishedTask(const QUrl &source,
                                                   const QString &exceptTaskId) const
 {
     const QString path = source.toLocalFile();
+    // One file reached through a link or another hard link is the same source.
+    const std::optional<FileIdentity> file = FileIdentity::ofTarget(path);
+    const auto sameFile = [&path, &file](const QUrl &other) {
+        const QString otherPath = other.toLocalFile();
+        if (otherPath == path)
+            return true;
+        const std::optional<FileIdentity> otherFile = FileIdentity::ofTarget(otherPath);
+        return file && otherFile && otherFile->isSameItem(*file);
+    };
     for (const ZVTaskType type : {ZVTaskType::ConvertVideo,
                                   ZVTaskType::CompressVideo,
                                   ZVTaskType::ConvertAudio,
                                   ZVTaskType::MergeVideo}) {
         for (const ZVTask &task : tasks(type)) {
             if (task.id != exceptTaskId && task.status != ZVTaskStatus::Completed
-                && task.status != ZVTaskStatus::Failed && task.originalUrl.toLocalFile() == path)
+                && task.status != ZVTaskStatus::Failed && sameFile(task.originalUrl))
                 return true;
         }
     }

@@ -53,7 +53,7 @@ public:
     virtual QStringList heldOutputPaths() const { return {}; }
 
     // Whether a task other than the one with exceptTaskId, in any list and neither completed nor
-    // failed, reads the file at source.
+    // failed, reads the file at source, by this path or any other that leads to it.
     bool isSourceOfAnotherUnfinishedTask(const QUrl &source, const QString &exceptTaskId) const;
 
     // Before a merge starts and after it ends.

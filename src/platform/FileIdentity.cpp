@@ -4,12 +4,15 @@
 
 #include <sys/stat.h>
 
-std::optional<FileIdentity> FileIdentity::of(const QString &path)
+namespace {
+
+std::optional<FileIdentity> identityOf(const QString &path, bool followLink)
 {
     if (path.isEmpty())
         return std::nullopt;
     struct stat info = {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+    const QByteArray name = QFile::encodeName(path);
+    if ((followLink ? ::stat(name.constData(), &info) : ::lstat(name.constData(), &info)) != 0)
         return std::nullopt;
     FileIdentity identity;
     identity.device = quint64(info.st_dev);
@@ -18,4 +21,16 @@ std::optional<FileIdentity> FileIdentity::of(const QString &path)
     identity.modifiedSeconds = qint64(info.st_mtim.tv_sec);
     identity.modifiedNanoseconds = qint64(info.st_mtim.tv_nsec);
     return identity;
+}
+
+} // namespace
+
+std::optional<FileIdentity> FileIdentity::of(const QString &path)
+{
+    return identityOf(path, false);
+}
+
+std::optional<FileIdentity> FileIdentity::ofTarget(const QString &path)
+{
+    return identityOf(path, true);
 }

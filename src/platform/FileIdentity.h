@@ -18,6 +18,8 @@ struct FileIdentity
 
     // None when nothing can be read at the path.
     static std::optional<FileIdentity> of(const QString &path);
+    // The item a link at path leads to (the item itself when it is none).
+    static std::optional<FileIdentity> ofTarget(const QString &path);
 
     bool operator==(const FileIdentity &other) const = default;
     // The same item on disk, however it changed since (a file still being written).

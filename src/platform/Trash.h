@@ -7,7 +7,8 @@
 
 // Moves items to the user's freedesktop trash and reports a move only when it really happened:
 // the item has left its place and its path in the trash is absolute. Anything else leaves the
-// item where it was and prints a console line.
+// item where it was and prints a console line. The system step always ends: it gives up on any
+// error but a record name already taken, so it may run on any thread.
 class Trash
 {
 public:
@@ -19,6 +20,9 @@ public:
 
     // The item's path in the trash, or none when it stayed in place.
     std::optional<QString> moveToTrash(const QString &path) const;
+
+    // The user's own trash, inside the data folder the system step reads once per process.
+    static QString homeTrashFolder();
 
 private:
     Mover m_mover;

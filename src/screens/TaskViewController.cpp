@@ -665,21 +665,44 @@ void TaskViewController::handleFinish(qint64 sessionId)
             const QString source = task.originalUrl.toLocalFile();
             if (task.targetUrl && ZVSettings::keepTimestamp())
                 FileDates::copyFileDates(source, task.targetUrl->toLocalFile());
-            // Only a source whose output is really there and not empty goes to the Trash, and
-            // only once no other task still reads it.
+            const std::optional<QString> notReadWhole
+                    = m_convertManager->takeSourceNotReadWhole(sessionId);
+            // Only a source whose output is really there and holds all of it goes to the Trash,
+            // and only once no other task still reads it.
             if (ZVDefaults::readBool(m_traits.deleteOriginalSettingKey, false)) {
-                if (m_convertManager->isSourceOfAnotherUnfinishedTask(task.originalUrl, task.id))
+                if (notReadWhole) {
+                    Console::line(QStringLiteral("Source kept, not read to its end: "),
+                                  source + QStringLiteral(" (") + *notReadWhole + QLatin1Char(')'));
+                    showHUD(m_dropView, qtTrId("HUDMsg.SourceKept.NotReadWhole"), true);
+                } else if (m_convertManager->isSourceOfAnotherUnfinishedTask(task.originalUrl,
+                                                                             task.id)) {
                     Console::line(QStringLiteral("Source kept, another task still reads it: "),
                                   source);
-                else
-                    ZVOutputFiles::moveSourceToTrash(
-                            m_trash, task.originalUrl, task.targetUrl, task.sourceIdentity);
+                } else {
+                    moveSourceToTrash(task);
+                }
             }
         }
         ComUtil::postLocalNotification(LocKey::text(m_traits.succeedNotificationKey),
                                        task.media.fullName);
     }
     tellTaskDidFinish();
+}
+
+void TaskViewController::moveSourceToTrash(const ZVTask &task)
+{
+    const QString source = task.originalUrl.toLocalFile();
+    // The file system may be slow or refuse: the window goes on meanwhile.
+    ZVOutputFiles::moveSourceToTrashLater(
+            m_trash,
+            task.originalUrl,
+            task.targetUrl,
+            task.sourceIdentity,
+            this,
+            [this, source](bool moved) {
+                if (!moved && FileIdentity::of(source))
+                    showHUD(m_dropView, qtTrId("HUDMsg.SourceKept.TrashFailed"), true);
+            });
 }
 
 void TaskViewController::didFail(qint64 sessionId)

@@ -177,6 +177,8 @@ private:
     void generalFormatEdited(const QVariant &object);
     void handleCancel(qint64 sessionId);
     void handleFinish(qint64 sessionId);
+    // Off the main thread; a source that stays where it was is told on the screen.
+    void moveSourceToTrash(const ZVTask &task);
     void handleFail(qint64 sessionId);
     void handleProgress(
             qint64 sessionId, double progress, double duration, double time, double remaining);

@@ -14,6 +14,7 @@
 #include "model/ComUtil.h"
 #include "model/ZVBookMarkCacher.h"
 #include "model/ZVSettings.h"
+#include "platform/Trash.h"
 #include "screens/CompressVideoTableCellView.h"
 #include "screens/CompressVideoView.h"
 #include "screens/CompressVideoViewController.h"
@@ -287,10 +288,9 @@ private slots:
         QCOMPARE(video.value("width").toInt() % 2, 0);
         QCOMPARE(video.value("height").toInt() % 2, 0);
         QVERIFY(videoBitRate(output) > 0);
-        QVERIFY(!QFile::exists(source)); // the output is there: the source went to the Trash
-        const QString trashed
-                = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                  + "/Trash/files/big.mov";
+        // The output is there: the source goes to the Trash.
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(source), 30000);
+        const QString trashed = Trash::homeTrashFolder() + "/files/big.mov";
         QVERIFY(videoBitRate(output) < videoBitRate(trashed));
         QCOMPARE(done.ffmpegSessionId, -1);
         QCOMPARE(m_main.finished, 2);

@@ -20,6 +20,7 @@
 #include "model/ZVSettings.h"
 #include "platform/FileDates.h"
 #include "platform/MediaInformation.h"
+#include "platform/ProcessFFmpegRunner.h"
 #include "screens/ConvertAudioTableCellView.h"
 #include "screens/ConvertAudioView.h"
 #include "screens/ConvertAudioViewController.h"
@@ -27,6 +28,7 @@
 #include "screens/TaskTableView.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QLabel>
 #include <QScopeGuard>
@@ -377,7 +379,7 @@ private slots:
         QCOMPARE(ZVSettings::convertedFileAccount(), countBefore + 1);
         QCOMPARE(m_main.finished, 1);
         // The source went to the Trash now that its output is written.
-        QVERIFY(!QFile::exists(source));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(source), 30000);
         QCOMPARE(row->statusLabel()->text(), qtTrId("Task.Action.Completed"));
         QVERIFY(!row->openFileStackView()->isHidden());
         QVERIFY(row->audioPopUpButton()->isEnabled());
@@ -425,7 +427,39 @@ private slots:
         QVERIFY(*tasks().at(0).targetUrl != *tasks().at(1).targetUrl);
         for (const ZVTask &task : tasks())
             QVERIFY(zvtest::probeDuration(task.targetUrl->toLocalFile()) > 0.5);
-        QVERIFY(!QFile::exists(source));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(source), 30000);
+    }
+
+    // A song cut short while it is converted (a sync client rewriting it) ends early without an
+    // error: what FFmpeg read falls short of the length the song was loaded with, so it stays.
+    void aSourceCutShortDuringTheRunStays()
+    {
+        ZVSettings::setDeleteConvertOriginalFile(true);
+        const QString source = zvtest::makeAudio(m_dir->filePath("syncing.wav"), 4);
+        QVERIFY(!source.isEmpty());
+        ZV_STEP(zvtest::loadFiles(m_screen, {source}));
+        QVERIFY(tasks().at(0).media.duration > 3.5);
+
+        // Cut on a sample boundary, so that FFmpeg meets no broken sample and reports no error.
+        const qint64 cut = QFileInfo(source).size() * 35 / 100 / 2 * 2;
+        auto runner = std::make_shared<ProcessFFmpegRunner>();
+        runner->setFFmpegPath(zvtest::writeStandIn(m_dir->path(),
+                                                   QStringLiteral("ffmpeg-cutting"),
+                                                   "truncate -s " + QByteArray::number(cut) + ' '
+                                                           + zvtest::shellWord(source)
+                                                           + "\nexec ffmpeg \"$@\"\n"));
+        engine().setFFmpegRunner(runner);
+        const auto restore = qScopeGuard(
+                [this] { engine().setFFmpegRunner(std::make_shared<ProcessFFmpegRunner>()); });
+
+        QTest::mouseClick(m_screen->convertAudioRow(0)->startBtn(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([this] { return tasks().at(0).status == ZVTaskStatus::Completed; },
+                                60000));
+        QVERIFY(zvtest::probeDuration(tasks().at(0).targetUrl->toLocalFile()) > 0.5);
+        QTRY_VERIFY_WITH_TIMEOUT(zvtest::hudTexts(m_screen->convertAudioView())
+                                         .contains(qtTrId("HUDMsg.SourceKept.NotReadWhole")),
+                                 10000);
+        QCOMPARE(QFileInfo(source).size(), cut);
     }
 
     void audioPoolQueuesAndIgnoresVideoTasks()

@@ -21,6 +21,7 @@
 #include "platform/AppTempFolder.h"
 #include "platform/FileDates.h"
 #include "platform/ProcessFFmpegRunner.h"
+#include "platform/Trash.h"
 #include "screens/ConvertVideoTableCellView.h"
 #include "screens/ConvertVideoView.h"
 #include "screens/ConvertVideoViewController.h"
@@ -465,11 +466,38 @@ private slots:
         QTest::mouseClick(m_screen->convertVideoRow(0)->startBtn(), Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([this] { return tasks().at(0).status == ZVTaskStatus::Completed; },
                                 60000));
-        QVERIFY(!QFile::exists(trashed));
-        const QString inTrash
-                = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                  + "/Trash/files/trashed.mp4";
-        QVERIFY(QFile::exists(inTrash));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(trashed), 30000);
+        QVERIFY(QFile::exists(Trash::homeTrashFolder() + "/files/trashed.mp4"));
+    }
+
+    // A partly downloaded clip states its whole length up front but holds only its start: FFmpeg
+    // reads what is there and ends with success. The output is kept, the source too, and the
+    // screen says why it did not go to the Trash.
+    void aPartlyDownloadedSourceStaysWithItsOutput()
+    {
+        ZVSettings::setDeleteConvertOriginalFile(true);
+        const QString whole = zvtest::makeVideo(
+                m_dir->filePath("whole.mp4"), 6, {160, 120}, {"-movflags", "+faststart"});
+        const QByteArray bytes = zvtest::fileContents(whole);
+        QVERIFY(!bytes.isEmpty());
+        const QString partial = m_dir->filePath("downloading.mp4");
+        QFile file(partial);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(bytes.left(bytes.size() * 35 / 100)) > 0);
+        file.close();
+        QVERIFY(zvtest::probeDuration(partial) > 5.5);
+
+        ZV_STEP(zvtest::loadFiles(m_screen, {partial}));
+        QTest::mouseClick(m_screen->convertVideoRow(0)->startBtn(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([this] { return tasks().at(0).status == ZVTaskStatus::Completed; },
+                                60000));
+        QVERIFY(tasks().at(0).targetUrl);
+        QVERIFY(zvtest::probeDuration(tasks().at(0).targetUrl->toLocalFile()) > 0);
+        QCOMPARE(zvtest::fileContents(partial).size(), bytes.size() * 35 / 100);
+        QTRY_VERIFY_WITH_TIMEOUT(zvtest::hudTexts(m_screen->convertVideoView())
+                                         .contains(qtTrId("HUDMsg.SourceKept.NotReadWhole")),
+                                 10000);
+        QVERIFY(QFile::exists(partial));
     }
 
     // FFmpeg may exit with 0 after it failed to finish its file (a full disk): such a run fails,
@@ -591,9 +619,10 @@ private slots:
                  0);
         QVERIFY(QTest::qWaitFor([this] { return tasks().at(0).status == ZVTaskStatus::Completed; },
                                 60000));
+        QTRY_VERIFY_WITH_TIMEOUT(console.hasLineStartingWith(
+                                         "Source kept, not the file that was converted: " + source),
+                                 30000);
         QCOMPARE(QFileInfo(source).size(), otherSize);
-        QVERIFY(console.hasLineStartingWith("Source kept, not the file that was converted: "
-                                            + source));
     }
 
     void trackChoicesAndExternalSubtitles()

@@ -5,6 +5,7 @@
 #include "support/ProbeGate.h"
 #include "support/TaskScreenDriver.h"
 #include "support/TestMain.h"
+#include "support/UnwritableFolder.h"
 
 #include "engine/ZVConverterManager.h"
 #include "kit/FlatButton.h"
@@ -13,8 +14,10 @@
 #include "model/ZVBookMarkCacher.h"
 #include "model/ZVSettings.h"
 #include "platform/ProcessFFmpegRunner.h"
+#include "platform/Trash.h"
 #include "screens/CompressVideoViewController.h"
 #include "screens/ConvertAudioViewController.h"
+#include "screens/ConvertVideoView.h"
 #include "screens/ConvertVideoViewController.h"
 #include "screens/MergeVideoViewController.h"
 #include "screens/RowPictureCache.h"
@@ -28,6 +31,7 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 namespace {
 
@@ -586,9 +590,102 @@ private slots:
         }
         QCOMPARE(outputs.size(), qsizetype(copies));
         QCOMPARE(QDir(out).entryList(QDir::Files).size(), copies);
-        QVERIFY(!QFile::exists(source));
-        QVERIFY(QFile::exists(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                              + "/Trash/files/" + name));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(source), 30000);
+        QVERIFY(QFile::exists(Trash::homeTrashFolder() + "/files/" + name));
+    }
+
+    // A source the Trash refuses stays where it was and the page says so, while the window goes
+    // on: the next waiting task starts and ends.
+    void aSourceTheTrashRefusesStaysAndTheQueueGoesOn_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("lockRecords");
+        // 82 characters of three bytes each and an extension: no room left for a trash record.
+        QTest::newRow("long Chinese name") << QString(82, QChar(0x89C6)) + ".mp4" << false;
+        QTest::newRow("long Japanese name") << QString(82, QChar(0x3042)) + ".mp4" << false;
+        QTest::newRow("trash records not writable") << QStringLiteral("locked out.mp4") << true;
+    }
+
+    void aSourceTheTrashRefusesStaysAndTheQueueGoesOn()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, lockRecords);
+        engine().setFFmpegRunner(std::make_shared<ProcessFFmpegRunner>());
+        engine().setOutputVerifier({});
+        ZVSettings::setDefaultMaximumRunningVideoTasks(1);
+        ZVSettings::setDeleteConvertOriginalFile(true);
+        const QString records = Trash::homeTrashFolder() + QStringLiteral("/info");
+        const auto restore = qScopeGuard([records] {
+            ZVSettings::setDeleteConvertOriginalFile(false);
+            zvtest::unlockFolder(Trash::homeTrashFolder());
+            if (QFileInfo(records).isSymLink())
+                QFile::remove(records);
+        });
+        if (lockRecords) {
+            QVERIFY(QDir(records).removeRecursively());
+            QVERIFY(QFile::link(zvtest::unwritableFolder(Trash::homeTrashFolder()), records));
+        }
+        const QString refused = m_dir.filePath("in/" + name);
+        const QString next = m_dir.filePath(QStringLiteral("in/after %1.mp4").arg(++m_copies));
+        QVERIFY(QFile::copy(m_video, refused) && QFile::copy(m_video, next));
+        ZV_STEP(zvtest::loadFiles(m_convert, {next, refused}));
+
+        ZV_STEP(startAll(ZVTaskType::ConvertVideo));
+        const QList<ZVTask> &tasks = m_convert->tasks();
+        const auto taskOf = [&tasks](const QString &path) {
+            return *std::find_if(tasks.cbegin(), tasks.cend(), [&path](const ZVTask &task) {
+                return task.originalUrl.toLocalFile() == path;
+            });
+        };
+        QCOMPARE(taskOf(refused).status, ZVTaskStatus::Running);
+        QCOMPARE(taskOf(next).status, ZVTaskStatus::Waiting);
+        QVERIFY(QTest::qWaitFor([&] { return taskOf(refused).status == ZVTaskStatus::Completed; },
+                                60000));
+        QTRY_VERIFY_WITH_TIMEOUT(zvtest::hudTexts(m_convert->convertVideoView())
+                                         .contains(qtTrId("HUDMsg.SourceKept.TrashFailed")),
+                                 30000);
+        QVERIFY(QFile::exists(refused));
+        QVERIFY(QTest::qWaitFor([&] { return taskOf(next).status == ZVTaskStatus::Completed; },
+                                60000));
+        // With a usable trash the next source goes there as usual.
+        if (!lockRecords)
+            QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(next), 30000);
+        QVERIFY(QFile::exists(refused));
+    }
+
+    // One file added to the compress page by its path and to the convert page through a link is
+    // one source: the compression's end leaves it for the conversion, which then reads it.
+    void oneFileReachedByTwoPathsStaysUntilBothAreDone()
+    {
+        engine().setFFmpegRunner(std::make_shared<ProcessFFmpegRunner>());
+        engine().setOutputVerifier({});
+        ZVSettings::setDeleteConvertOriginalFile(true);
+        ZVSettings::setDeleteCompressOriginalFile(true);
+        const auto restore = qScopeGuard([] {
+            ZVSettings::setDeleteConvertOriginalFile(false);
+            ZVSettings::setDeleteCompressOriginalFile(false);
+        });
+        const QString source = m_dir.filePath("in/shared.mp4");
+        const QString link = m_dir.filePath("in/shortcut to shared.mp4");
+        QVERIFY(QFile::copy(m_video, source));
+        QVERIFY(QFile::link(source, link));
+        ZV_STEP(zvtest::loadFiles(m_compress, {source}));
+        ZV_STEP(zvtest::loadFiles(m_convert, {link}));
+
+        m_compress->rowView(0)->startConvertTask();
+        const ZVTask &compressed = m_compress->tasks().at(0);
+        QVERIFY(QTest::qWaitFor([&] { return compressed.status == ZVTaskStatus::Completed; },
+                                60000));
+        // The Trash step runs on the pool's threads and reports back through the event queue.
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(QFile::exists(source));
+
+        m_convert->rowView(0)->startConvertTask();
+        const ZVTask &converted = m_convert->tasks().at(0);
+        QVERIFY(QTest::qWaitFor([&] { return converted.ffmpegSessionId == -1; }, 60000));
+        QCOMPARE(converted.status, ZVTaskStatus::Completed);
+        QVERIFY(zvtest::probeDuration(converted.targetUrl->toLocalFile()) > 0.5);
     }
 
     // A conversion and a compression of one clip into one folder, started together, each keep

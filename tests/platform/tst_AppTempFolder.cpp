@@ -168,6 +168,23 @@ class tst_AppTempFolder : public QObject
         return readRun(child);
     }
 
+    // The folder that an instance left running has reported.
+    static QString folderOfRunning(QProcess &instance)
+    {
+        return QString::fromUtf8(instance.peek(4096))
+                .section(QStringLiteral("folder="), 1)
+                .section(QLatin1Char('\n'), 0, 0);
+    }
+
+    // An instance left running quits as the application does: its own folder goes.
+    static void quitRunning(QProcess &instance, const QString &folder)
+    {
+        instance.closeWriteChannel();
+        QVERIFY(instance.waitForFinished(60000));
+        QCOMPARE(instance.exitCode(), 0);
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+
     static ChildRun readRun(QProcess &child)
     {
         ChildRun run;
@@ -483,9 +500,7 @@ private slots:
         if (!sandboxed.peek(4096).contains("written="))
             QSKIP(qPrintable(QStringLiteral("no pid namespace can be made here: ")
                              + QString::fromUtf8(sandboxed.readAll())));
-        const QString folder = QString::fromUtf8(sandboxed.peek(4096))
-                                       .section(QStringLiteral("folder="), 1)
-                                       .section(QLatin1Char('\n'), 0, 0);
+        const QString folder = folderOfRunning(sandboxed);
         QCOMPARE(folder, root() + QLatin1Char('/') + AppTempFolder::processFolderName(endedHere));
         const QStringList before = snapshot(folder);
 
@@ -494,11 +509,7 @@ private slots:
         QVERIFY(run.written);
         QCOMPARE(snapshot(folder), before);
 
-        // Its own quit empties it.
-        sandboxed.closeWriteChannel();
-        QVERIFY(sandboxed.waitForFinished(60000));
-        QCOMPARE(sandboxed.exitCode(), 0);
-        QVERIFY(!QFileInfo::exists(folder));
+        ZV_STEP(quitRunning(sandboxed, folder));
     }
 
     // The cache folder is a link to the user's documents and the system's temporary folder cannot
@@ -568,9 +579,7 @@ private slots:
         startChild(running, QStringLiteral("running"));
         QTRY_VERIFY_WITH_TIMEOUT(
                 running.bytesAvailable() > 0 && running.peek(4096).contains("written="), 60000);
-        const QString runningFolder = QString::fromUtf8(running.peek(4096))
-                                              .section(QStringLiteral("folder="), 1)
-                                              .section(QLatin1Char('\n'), 0, 0);
+        const QString runningFolder = folderOfRunning(running);
         QVERIFY(QFileInfo(runningFolder).isDir());
         // A link named like a stale fallback folder stays.
         const QString killedName = QFileInfo(killed.folder).fileName();
@@ -587,11 +596,7 @@ private slots:
         QVERIFY(QFileInfo(linkName).isSymLink());
         QVERIFY(QFileInfo::exists(m_user.path()));
         QFile::remove(linkName);
-
-        running.closeWriteChannel();
-        QVERIFY(running.waitForFinished(60000));
-        QCOMPARE(running.exitCode(), 0);
-        QVERIFY(!QFileInfo::exists(runningFolder));
+        ZV_STEP(quitRunning(running, runningFolder));
     }
 
     void aStaleFolderOfAnotherUserStays()

@@ -46,12 +46,9 @@ QString hostTag()
     return host.isEmpty() ? QStringLiteral("host") : host;
 }
 
-// The first bytes of a small file, or none with errno as the open left it.
-std::optional<QByteArray> readSmallFile(int folderFd, const char *name, int flags = 0)
+// The first bytes of an open file.
+QByteArray readSmall(int fd)
 {
-    const int fd = ::openat(folderFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | flags);
-    if (fd < 0)
-        return std::nullopt;
     QByteArray bytes(kSmallFileBytes, Qt::Uninitialized);
     qsizetype total = 0;
     while (total < bytes.size()) {
@@ -62,14 +59,24 @@ std::optional<QByteArray> readSmallFile(int folderFd, const char *name, int flag
             break;
         total += count;
     }
-    ::close(fd);
     bytes.truncate(total);
+    return bytes;
+}
+
+// The first bytes of a small file, or none with errno as the open left it.
+std::optional<QByteArray> readSmallFile(const char *path)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    QByteArray bytes = readSmall(fd);
+    ::close(fd);
     return bytes;
 }
 
 QByteArray systemText(const char *path)
 {
-    return readSmallFile(AT_FDCWD, path).value_or(QByteArray()).trimmed();
+    return readSmallFile(path).value_or(QByteArray()).trimmed();
 }
 
 // The start time in /proc/<pid>/stat (field 22), counted after the command name, which may
@@ -171,7 +178,7 @@ Owner ownerOf(const ProcessMark &mark)
         || mark.startTicks.isEmpty() || !procShowsThisNamespace())
         return Owner::Unknown;
     const QByteArray statPath = "/proc/" + QByteArray::number(mark.pid) + "/stat";
-    const std::optional<QByteArray> stat = readSmallFile(AT_FDCWD, statPath.constData());
+    const std::optional<QByteArray> stat = readSmallFile(statPath.constData());
     if (!stat) {
         const bool noEntry = errno == ENOENT;
         return noEntry && ::kill(pid_t(mark.pid), 0) != 0 && errno == ESRCH ? Owner::Ended
@@ -192,11 +199,9 @@ std::optional<ProcessMark> readMark(int folderFd)
     const bool plain = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
                        && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0
                        && info.st_size < kSmallFileBytes;
+    const QByteArray text = plain ? readSmall(fd) : QByteArray();
     ::close(fd);
-    if (!plain)
-        return std::nullopt;
-    const std::optional<QByteArray> text = readSmallFile(folderFd, kMarkName, O_NOFOLLOW);
-    return text ? ProcessMark::fromText(*text) : std::nullopt;
+    return plain ? ProcessMark::fromText(text) : std::nullopt;
 }
 
 // Makes an open folder, new and empty, this process's: owner-only and marked.

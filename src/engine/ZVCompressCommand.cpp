@@ -63,9 +63,13 @@ std::optional<ZVJobPlan> ZVCompressCommand::plan(const ZVTaskLists &lists,
     ZVJobPlan plan;
     plan.list = ZVTaskType::CompressVideo;
     plan.isPreview = plan.previewSession = preview;
-    plan.output = preview ? ZVJobPlan::previewOutput(name, lists, ZVTaskType::CompressVideo, index)
-                          : ZVJobPlan::uniqueOutput(
-                                  targetFolder, name, lists, lists.compressVideoTasks.at(index).id);
+    const std::optional<QUrl> output
+            = preview ? ZVJobPlan::previewOutput(name, lists, ZVTaskType::CompressVideo, index)
+                      : ZVJobPlan::uniqueOutput(
+                              targetFolder, name, lists, lists.compressVideoTasks.at(index).id);
+    if (!output)
+        return std::nullopt;
+    plan.output = *output;
     std::optional<qint64> previewSeconds;
     if (preview)
         previewSeconds = ZVSettings::defaultPreviewDuration();

@@ -169,7 +169,11 @@ std::optional<ZVJobPlan> ZVConvertVideoCommand::plan(const ZVTaskLists &lists,
             return std::nullopt;
         const QString name = outputName(media.title, format.videoFormat, "mp4");
         if (preview) {
-            plan.output = ZVJobPlan::previewOutput(name, lists, ZVTaskType::ConvertVideo, index);
+            const std::optional<QUrl> output
+                    = ZVJobPlan::previewOutput(name, lists, ZVTaskType::ConvertVideo, index);
+            if (!output)
+                return std::nullopt;
+            plan.output = *output;
             plan.isPreview = true;
         } else {
             plan.output = ZVJobPlan::uniqueOutput(

@@ -64,12 +64,12 @@ ZVDefaultFormat ZVConverterManager::loadDefaultFormat(const QString &path)
     return ZVDefaultFormat::fromJson(*json).value_or(ZVDefaultFormat{});
 }
 
-QString ZVConverterManager::mediaInfoFolder() const
+std::optional<QString> ZVConverterManager::mediaInfoFolder() const
 {
     return AppTempFolder::subfolder(QStringLiteral("MediaInfo"));
 }
 
-QString ZVConverterManager::mergedVideoFolder() const
+std::optional<QString> ZVConverterManager::mergedVideoFolder() const
 {
     return AppTempFolder::subfolder(QStringLiteral("MergedVideo"));
 }
@@ -211,9 +211,18 @@ qint64 ZVConverterManager::convertVideo(const QString &targetFolder,
                                         ZVTaskType taskType,
                                         ZVConverterManagerDelegate *delegate)
 {
+    const QString operation = QStringLiteral("Convert video");
+    // A merge part goes into the private temporary folder and nowhere else.
+    QString partsFolder;
+    if (taskType == ZVTaskType::MergeVideo) {
+        const std::optional<QString> folder = mergedVideoFolder();
+        if (!folder)
+            return startPlannedJob(std::nullopt, index, delegate, media.duration, operation);
+        partsFolder = *folder;
+    }
     const std::optional<ZVJobPlan> plan = ZVConvertVideoCommand::plan(
-            *this, targetFolder, index, media, format, preview, taskType, mergedVideoFolder());
-    return startPlannedJob(plan, index, delegate, media.duration, QStringLiteral("Convert video"));
+            *this, targetFolder, index, media, format, preview, taskType, partsFolder);
+    return startPlannedJob(plan, index, delegate, media.duration, operation);
 }
 
 qint64 ZVConverterManager::compressVideo(const QString &targetFolder,
@@ -251,7 +260,8 @@ qint64 ZVConverterManager::startPlannedJob(const std::optional<ZVJobPlan> &plan,
                                            const QString &operation)
 {
     if (!plan) {
-        Console::line(operation + QStringLiteral(": no task at index "), QString::number(index));
+        Console::line(operation + QStringLiteral(": nothing started for the task at index "),
+                      QString::number(index));
         return -1;
     }
     ZVTask &task = tasks(plan->list)[index];
@@ -305,5 +315,11 @@ void ZVConverterManager::mergeVideos(ZVConverterManagerDelegate *delegate)
 
 std::optional<QUrl> ZVConverterManager::writeMergeList(const QList<QUrl> &parts)
 {
-    return ZVMergeJoin::writeList(parts, mergedVideoFolder());
+    const std::optional<QString> folder = mergedVideoFolder();
+    if (!folder) {
+        Console::line(QStringLiteral("Failed to create merge video list file "),
+                      QStringLiteral("no private temporary folder"));
+        return std::nullopt;
+    }
+    return ZVMergeJoin::writeList(parts, *folder);
 }

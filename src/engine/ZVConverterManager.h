@@ -42,8 +42,9 @@ public:
     QStringList socialFormatGroupList;
     const ZVDefaultFormat &defaultFormat() const { return m_defaultFormat; }
 
-    QString mediaInfoFolder() const;
-    QString mergedVideoFolder() const;
+    // Inside the private temporary folder, created when missing; none without one.
+    std::optional<QString> mediaInfoFolder() const;
+    std::optional<QString> mergedVideoFolder() const;
 
     void loadFormats();
     std::optional<ZVTargetFormat> findFormat(const QString &group,

@@ -81,14 +81,17 @@ QUrl ZVJobPlan::uniqueOutput(const QString &folder,
     });
 }
 
-QUrl ZVJobPlan::previewOutput(const QString &name,
-                              const ZVTaskLists &lists,
-                              ZVTaskType list,
-                              qsizetype index)
+std::optional<QUrl> ZVJobPlan::previewOutput(const QString &name,
+                                             const ZVTaskLists &lists,
+                                             ZVTaskType list,
+                                             qsizetype index)
 {
     const QList<ZVTask> &tasks = lists.tasks(list);
     const QString taskId = index >= 0 && index < tasks.size() ? tasks.at(index).id : QString();
-    return uniqueOutput(AppTempFolder::path(), name, lists, taskId);
+    const std::optional<QString> folder = AppTempFolder::path();
+    if (!folder)
+        return std::nullopt;
+    return uniqueOutput(*folder, name, lists, taskId);
 }
 
 ZVExpectedOutput ZVJobPlan::expectedOutput(bool video, bool audio)

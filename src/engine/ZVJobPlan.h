@@ -48,8 +48,9 @@ struct ZVJobPlan
                              const QString &taskId);
 
     // A preview clip's place in the private temporary folder, unique in the same way (a clip
-    // still rendering has not written its file yet); a long title is cut to fit.
-    static QUrl
+    // still rendering has not written its file yet); a long title is cut to fit. None without a
+    // private folder.
+    static std::optional<QUrl>
     previewOutput(const QString &name, const ZVTaskLists &lists, ZVTaskType list, qsizetype index);
 
     // What a job writes: a video stream and an audio stream where it takes them from a source

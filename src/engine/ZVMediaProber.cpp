@@ -24,7 +24,7 @@ QString newUuidText()
 } // namespace
 
 ZVMediaProber::ZVMediaProber(std::shared_ptr<FFmpegRunner> runner,
-                             std::function<QString()> copyFolder)
+                             std::function<std::optional<QString>()> copyFolder)
     : m_runner(std::move(runner))
     , m_copyFolder(std::move(copyFolder))
 {}
@@ -67,8 +67,10 @@ std::optional<MediaInformation> ZVMediaProber::probeRemuxedCopy(const QUrl &url)
 std::optional<MediaInformation> ZVMediaProber::probeThroughCopy(const QUrl &url,
                                                                 const QString &extension)
 {
-    const QString copy
-            = m_copyFolder() + QLatin1Char('/') + newUuidText() + QLatin1Char('.') + extension;
+    const std::optional<QString> folder = m_copyFolder();
+    if (!folder)
+        return std::nullopt;
+    const QString copy = *folder + QLatin1Char('/') + newUuidText() + QLatin1Char('.') + extension;
     // A failed or empty copy is deleted by the runner and never probed.
     if (!m_runner->executeToFile({QStringLiteral("-i"),
                                   absolutePath(url.toLocalFile()),
@@ -119,8 +121,8 @@ std::optional<QUrl> ZVMediaProber::extractArtwork(const QString &path, qint64 st
 
 std::optional<QUrl> ZVMediaProber::writeJpeg(const QStringList &argumentsBeforeOutput)
 {
-    const QString output = AppTempFolder::uniqueFilePath(QStringLiteral("jpg"));
-    if (!m_runner->executeToFile(argumentsBeforeOutput + QStringList{output}, output))
+    const std::optional<QString> output = AppTempFolder::uniqueFilePath(QStringLiteral("jpg"));
+    if (!output || !m_runner->executeToFile(argumentsBeforeOutput + QStringList{*output}, *output))
         return std::nullopt;
-    return QUrl::fromLocalFile(output);
+    return QUrl::fromLocalFile(*output);
 }

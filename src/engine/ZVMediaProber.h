@@ -11,7 +11,7 @@
 class ZVMediaProber : public ZVMediaProbing
 {
 public:
-    ZVMediaProber(std::shared_ptr<FFmpegRunner> runner, std::function<QString()> copyFolder);
+    ZVMediaProber(std::shared_ptr<FFmpegRunner> runner, std::function<std::optional<QString>()> copyFolder);
 
     std::optional<MediaInformation> probeMedia(const QUrl &url, bool retry) override;
     std::optional<MediaInformation> probeRemuxedMP4(const QUrl &url);
@@ -28,5 +28,5 @@ private:
     std::optional<QUrl> writeJpeg(const QStringList &argumentsBeforeOutput);
 
     std::shared_ptr<FFmpegRunner> m_runner;
-    std::function<QString()> m_copyFolder;
+    std::function<std::optional<QString>()> m_copyFolder;
 };

@@ -90,15 +90,18 @@ QString readableAsUtf8(const QString &copy, const QString &charset)
     return charset;
 }
 
-QString privateCopyPath(const QString &source)
+std::optional<QString> privateCopyPath(const QString &source)
 {
+    const std::optional<QString> folder = AppTempFolder::path();
+    if (!folder)
+        return std::nullopt;
     // Only a plain extension is kept; FFmpeg recognises the format by its content anyway.
     QString suffix = QFileInfo(source).suffix();
     suffix.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
     QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (!suffix.isEmpty())
         name += QLatin1Char('.') + suffix;
-    return AppTempFolder::path() + QLatin1Char('/') + name;
+    return *folder + QLatin1Char('/') + name;
 }
 
 } // namespace
@@ -185,8 +188,9 @@ bool ZVSubtitleFiles::isPlainCharsetName(const QString &name)
 ZVPreparedSubtitle ZVSubtitleFiles::prepareExternalSubtitle(const QString &path)
 {
     ZVPreparedSubtitle prepared{path, std::nullopt};
-    const QString copy = privateCopyPath(path);
-    const bool copied = QFile::copy(path, copy);
+    // Without a private copy FFmpeg reads the file itself.
+    const QString copy = privateCopyPath(path).value_or(QString());
+    const bool copied = !copy.isEmpty() && QFile::copy(path, copy);
     if (copied) {
         prepared.path = copy;
         QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -54,11 +54,13 @@ void ZVOutputFiles::moveSourceToTrashLater(const Trash &trash,
 
 void ZVOutputFiles::clearTemporaryDirectory()
 {
-    const QString folder = AppTempFolder::path();
+    const std::optional<QString> folder = AppTempFolder::path();
+    if (!folder)
+        return;
     const QString shared = QDir(QDir::tempPath()).canonicalPath();
-    if (!QDir::isAbsolutePath(folder) || QDir(folder).canonicalPath() == shared
-        || QDir(folder).canonicalPath() == QDir::rootPath()) {
-        Console::line(QStringLiteral("Temporary folder not emptied, not private: "), folder);
+    if (!QDir::isAbsolutePath(*folder) || QDir(*folder).canonicalPath() == shared
+        || QDir(*folder).canonicalPath() == QDir::rootPath()) {
+        Console::line(QStringLiteral("Temporary folder not emptied, not private: "), *folder);
         return;
     }
     AppTempFolder::empty();

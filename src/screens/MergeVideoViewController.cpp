@@ -170,13 +170,19 @@ void MergeVideoViewController::forgetMergeState()
 void MergeVideoViewController::resetMergeState()
 {
     forgetMergeState();
-    ZVOutputFiles::clearMergedVideoFolder(convertManager().mergedVideoFolder());
+    if (const std::optional<QString> parts = convertManager().mergedVideoFolder())
+        ZVOutputFiles::clearMergedVideoFolder(*parts);
 }
 
 bool MergeVideoViewController::startMerge(const QUrl &targetFolder)
 {
     if (m_merging || tasks().isEmpty() || isLoading())
         return false;
+    // The parts are written only into the private temporary folder.
+    if (!convertManager().mergedVideoFolder()) {
+        showRowMessage(qtTrId("HUDMsg.MergeNoTemporaryFolder"));
+        return false;
+    }
     m_merging = true;
     resetMergeState();
     convertManager().mergeTargetFolderURL = targetFolder;
@@ -193,7 +199,7 @@ void MergeVideoViewController::startPart(qsizetype index)
 {
     ZVConverterManager &engine = convertManager();
     const ZVTask part = tasks().at(index);
-    const qint64 sessionId = engine.convertVideo(engine.mergedVideoFolder(),
+    const qint64 sessionId = engine.convertVideo(engine.mergedVideoFolder().value_or(QString()),
                                                  index,
                                                  part.media,
                                                  part.format,

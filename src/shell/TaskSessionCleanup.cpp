@@ -134,6 +134,7 @@ bool TaskSessionCleanup::cancelEverySession(ZVConverterManager &manager, int tim
         if (!waitRunningEvents(allEnded, deadline))
             Console::line(QStringLiteral("FFmpeg sessions still running at quit"));
     }
-    ZVOutputFiles::clearMergedVideoFolder(manager.mergedVideoFolder());
+    if (const std::optional<QString> parts = manager.mergedVideoFolder())
+        ZVOutputFiles::clearMergedVideoFolder(*parts);
     return runner.liveSessionIds().isEmpty();
 }

@@ -218,19 +218,19 @@ private slots:
     void temporaryFoldersArePrivate()
     {
         ZVConverterManager engine(m_dir.filePath(QStringLiteral("absent.plist")));
-        const QString info = engine.mediaInfoFolder();
-        QVERIFY(info.startsWith(AppTempFolder::path()));
+        const QString info = engine.mediaInfoFolder().value();
+        QVERIFY(info.startsWith(AppTempFolder::path().value()));
         QVERIFY(QFileInfo(info).isDir());
-        QCOMPARE(engine.mediaInfoFolder(), info);
+        QCOMPARE(engine.mediaInfoFolder().value(), info);
         QVERIFY(info.startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)));
-        QCOMPARE(QFileInfo(AppTempFolder::path()).permissions() & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(AppTempFolder::path().value()).permissions() & 0x0077, QFileDevice::Permissions());
 
         // A plain file holding the folder's name: creation fails quietly, the path still comes back.
-        QDir(engine.mergedVideoFolder()).removeRecursively();
-        QFile blocker(AppTempFolder::path() + QStringLiteral("/MergedVideo"));
+        QDir(engine.mergedVideoFolder().value()).removeRecursively();
+        QFile blocker(AppTempFolder::path().value() + QStringLiteral("/MergedVideo"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        QCOMPARE(engine.mergedVideoFolder(), blocker.fileName());
+        QCOMPARE(engine.mergedVideoFolder().value(), blocker.fileName());
         QVERIFY(!QFileInfo(blocker.fileName()).isDir());
     }
 };

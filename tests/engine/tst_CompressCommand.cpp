@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(preview.mid(4, 2), words("-t 12"));
         const QUrl previewUrl = *engine.compressVideoTasks[0].previewUrl;
         QCOMPARE(QFileInfo(previewUrl.toLocalFile()).absolutePath(),
-                 QDir(AppTempFolder::path()).absolutePath());
+                 QDir(AppTempFolder::path().value()).absolutePath());
         QCOMPARE(preview.last(), previewUrl.toLocalFile());
         QCOMPARE(engine.compressVideoTasks[0].targetUrl, QUrl::fromLocalFile(output));
         QCOMPARE(engine.compressVideoTasks[0].ffmpegSessionId, previewId);

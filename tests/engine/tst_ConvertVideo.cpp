@@ -1,6 +1,7 @@
 #include "support/ConsoleCapture.h"
 #include "support/DrivenRunner.h"
 #include "support/MediaFixtures.h"
+#include "support/NoPrivateFolder.h"
 #include "support/SessionRecorder.h"
 #include "support/TestMain.h"
 
@@ -190,8 +191,8 @@ private slots:
         QDir().mkpath(folder);
         // 83 three-byte characters: 249 bytes, 253 with ".mov".
         const QString title = QString(83, QChar(0x65E5));
-        m_engine->convertVideoTasks = {plainTask("/in/" + title + ".mov"),
-                                       plainTask("/in/" + title + ".mkv")};
+        m_engine->convertVideoTasks
+                = {plainTask("/in/" + title + ".mov"), plainTask("/in/" + title + ".mkv")};
         startEachConversion(folder, false);
         QCOMPARE(m_engine->convertVideoTasks[0].targetUrl->fileName(), title + ".mp4");
         QCOMPARE(m_engine->convertVideoTasks[1].targetUrl->fileName(),
@@ -307,11 +308,51 @@ private slots:
         QCOMPARE(delegate.events().last(), QStringLiteral("finish %1").arg(previewId));
         QCOMPARE(m_engine->convertVideoTasks[0].targetUrl->toLocalFile(), target);
         const QString preview = m_engine->convertVideoTasks[0].previewUrl->toLocalFile();
-        QCOMPARE(QFileInfo(preview).absolutePath(), QDir(AppTempFolder::path()).absolutePath());
+        QCOMPARE(QFileInfo(preview).absolutePath(),
+                 QDir(AppTempFolder::path().value()).absolutePath());
         QVERIFY(qAbs(zvtest::probeDuration(preview) - 2) < 0.2);
         // Progress of a preview is measured against its own length, not the source's.
         const double progress = delegate.progressReports().last().progress;
         QVERIFY2(progress > 0.1 && progress < 0.5, qPrintable(QString::number(progress)));
+    }
+
+    // No private temporary folder can be made (the cache folder is a link into the user's
+    // documents): previews and merge parts start nothing and write nothing through the link,
+    // while a conversion into the chosen folder needs no such folder and goes ahead.
+    void withoutAPrivateFolderOnlyTheTargetIsWritten()
+    {
+        const QString clip = zvtest::makeVideo(m_dir.filePath("clip.mp4"), 1);
+        QVERIFY(!clip.isEmpty());
+        const QUrl url = QUrl::fromLocalFile(clip);
+        m_engine->convertVideoTasks = {ZVTask(url, ZVTaskType::ConvertVideo, *m_engine)};
+        m_engine->compressVideoTasks = {ZVTask(url, ZVTaskType::CompressVideo, *m_engine)};
+        m_engine->mergeVideoTasks = {ZVTask(url, ZVTaskType::MergeVideo, *m_engine)};
+        const ZVMedia media = m_engine->convertVideoTasks[0].media;
+        const QString documents = m_dir.filePath("Documents");
+        const QString out = m_dir.filePath("chosen");
+        QVERIFY(QDir().mkpath(documents) && QDir().mkpath(out));
+        zvtest::NoPrivateFolder none(documents);
+        QVERIFY(none.isValid());
+
+        SessionRecorder delegate;
+        QCOMPARE(m_engine->convertVideo(
+                         out, 0, media, mp4(), true, ZVTaskType::ConvertVideo, &delegate),
+                 -1);
+        QCOMPARE(m_engine->compressVideo(out, 0, media, mp4(), true, &delegate), -1);
+        QCOMPARE(m_engine->convertVideo(
+                         QString(), 0, media, mp4(), false, ZVTaskType::MergeVideo, &delegate),
+                 -1);
+        QVERIFY(!m_engine->convertVideoTasks[0].previewUrl);
+        QVERIFY(!m_engine->mergeVideoTasks[0].targetUrl);
+
+        const qint64 id = m_engine->convertVideo(
+                out, 0, media, mp4(), false, ZVTaskType::ConvertVideo, &delegate);
+        QVERIFY(id >= 0);
+        QVERIFY(m_runner->waitUntilIdle(60000));
+        QCOMPARE(delegate.events().last(), QStringLiteral("finish %1").arg(id));
+        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{"clip.mp4"});
+        QCOMPARE(QDir(documents).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
     }
 
     void mergePartTakesTheFirstPartsFrameAndAudio()
@@ -335,7 +376,7 @@ private slots:
         QCOMPARE(delegate.events().last(), QStringLiteral("finish %1").arg(id));
         const QString output = m_engine->mergeVideoTasks[1].targetUrl->toLocalFile();
         QCOMPARE(QFileInfo(output).absolutePath(),
-                 QDir(m_engine->mergedVideoFolder()).absolutePath());
+                 QDir(m_engine->mergedVideoFolder().value()).absolutePath());
         QCOMPARE(QFileInfo(output).suffix(), "mp4");
         const QJsonObject video = streamsOf(output, "video").first().toObject();
         QCOMPARE(video.value("width").toInt(), 160);

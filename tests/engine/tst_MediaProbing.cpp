@@ -1,4 +1,5 @@
 #include "support/MediaFixtures.h"
+#include "support/NoPrivateFolder.h"
 #include "support/TestMain.h"
 
 #include "engine/ZVConverterManager.h"
@@ -127,7 +128,7 @@ private slots:
         runner->sourceInfo = formatWith(sourceFormat);
         runner->copyInfo = formatWith({{"duration", "9.0"}});
         runner->copySucceeds = copySucceeds;
-        const QString mediaInfo = AppTempFolder::subfolder("MediaInfo");
+        const QString mediaInfo = AppTempFolder::subfolder("MediaInfo").value();
         ZVMediaProber prober(runner, [&] { return mediaInfo; });
 
         const QString source = "/data/" + name;
@@ -193,7 +194,7 @@ private slots:
         QCOMPARE(video.resolutionString(), QString("160x120"));
         QVERIFY(video.bitRate > 0);
         QVERIFY(isJpeg(video.thumbnail, 300));
-        QVERIFY(video.thumbnail->toLocalFile().startsWith(AppTempFolder::path() + "/"));
+        QVERIFY(video.thumbnail->toLocalFile().startsWith(AppTempFolder::path().value() + "/"));
     }
 
     void rotatedMp4IsVertical()
@@ -313,7 +314,7 @@ private slots:
         } else if (kind == "noext") {
             path = writeText("bad-noext", "not media either");
         }
-        const QStringList before = filesIn(AppTempFolder::path());
+        const QStringList before = filesIn(AppTempFolder::path().value());
         QElapsedTimer clock;
         clock.start();
         const ZVMedia media(QUrl::fromLocalFile(path), false, *m_engine);
@@ -326,7 +327,7 @@ private slots:
                  kind == "missing" ? QString("Unknown")
                  : kind == "empty" ? QString()
                                    : ZVMedia::byteCountText(media.fileSize));
-        QCOMPARE(filesIn(AppTempFolder::path()), before);
+        QCOMPARE(filesIn(AppTempFolder::path().value()), before);
     }
 
     void rawStreamWithoutDuration()
@@ -334,24 +335,24 @@ private slots:
         const QString raw = m_dir.filePath("camera.h264");
         QVERIFY(ffmpeg("-f lavfi -i testsrc=size=160x120:duration=1 -c:v libx264 -f h264 %1",
                        {raw}));
-        const QStringList before = filesIn(AppTempFolder::path());
+        const QStringList before = filesIn(AppTempFolder::path().value());
         const ZVMedia media(QUrl::fromLocalFile(raw), false, *m_engine);
         QVERIFY(media.hasMediaInfo);
         QCOMPARE(media.video->encoder, QString("H264"));
         QCOMPARE(media.durationString, QString("Unknown"));
         QVERIFY(!media.video->thumbnail);
-        QCOMPARE(filesIn(AppTempFolder::path()), before);
+        QCOMPARE(filesIn(AppTempFolder::path().value()), before);
     }
 
     void clipTooShortForAThumbnail()
     {
         const QString clip = zvtest::makeVideo(m_dir.filePath("blink.mp4"), 0.4);
-        const QStringList before = filesIn(AppTempFolder::path());
+        const QStringList before = filesIn(AppTempFolder::path().value());
         const ZVMedia media(QUrl::fromLocalFile(clip), false, *m_engine);
         QVERIFY(media.hasMediaInfo);
         QVERIFY(media.duration > 0);
         QVERIFY(!media.video->thumbnail);
-        QCOMPARE(filesIn(AppTempFolder::path()), before);
+        QCOMPARE(filesIn(AppTempFolder::path().value()), before);
     }
 
     void oddFileNames_data()
@@ -377,8 +378,33 @@ private slots:
             QVERIFY(media.duration > 1.9f);
             QVERIFY(isJpeg(media.video->thumbnail, 300));
         }
-        QVERIFY(filesIn(m_engine->mediaInfoFolder()).isEmpty());
+        QVERIFY(filesIn(m_engine->mediaInfoFolder().value()).isEmpty());
         QVERIFY(QFileInfo::exists(path));
+    }
+
+    // No private temporary folder can be made (the cache folder is a link into the user's
+    // documents): thumbnails, cover pictures and probe copies are simply not made, and nothing is
+    // written through the link; the direct probe still works.
+    void withoutAPrivateFolderNoCopyIsMade()
+    {
+        const QString clip = zvtest::makeVideo(m_dir.filePath("plain.mp4"), 2);
+        const QString disc = zvtest::makeVideo(m_dir.filePath("disc.iso"),
+                                               1,
+                                               {160, 120},
+                                               {"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "vob"});
+        QVERIFY(!clip.isEmpty() && !disc.isEmpty());
+        const QString documents = m_dir.filePath("Documents");
+        QVERIFY(QDir().mkpath(documents));
+        zvtest::NoPrivateFolder none(documents);
+        QVERIFY(none.isValid());
+
+        QVERIFY(!m_engine->createThumbnail(clip, 2));
+        QVERIFY(!m_engine->extractArtwork(clip, 0));
+        QVERIFY(!m_engine->probeMedia(QUrl::fromLocalFile(disc), true));
+        QVERIFY(!m_engine->probeRemuxedCopy(QUrl::fromLocalFile(clip)));
+        QVERIFY(m_engine->probeMedia(QUrl::fromLocalFile(clip), false));
+        QCOMPARE(QDir(documents).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
     }
 
 private:

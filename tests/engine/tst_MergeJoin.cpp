@@ -47,7 +47,7 @@ private slots:
         m_engine = std::make_unique<ZVConverterManager>(ZVConverterManager::defaultCatalogPath());
         m_driven = std::make_shared<DrivenRunner>();
         m_engine->setFFmpegRunner(m_driven);
-        m_listPath = QDir(m_engine->mergedVideoFolder()).filePath("videoList.txt");
+        m_listPath = QDir(m_engine->mergedVideoFolder().value()).filePath("videoList.txt");
         QFile::remove(m_listPath);
     }
 

@@ -338,7 +338,7 @@ private slots:
 
         const ZVPreparedSubtitle prepared = ZVSubtitleFiles::prepareExternalSubtitle(original);
         QCOMPARE(prepared.charset, charset);
-        QCOMPARE(QFileInfo(prepared.path).absolutePath(), AppTempFolder::path());
+        QCOMPARE(QFileInfo(prepared.path).absolutePath(), AppTempFolder::path().value());
         QCOMPARE(QFileInfo(prepared.path).suffix(), QStringLiteral("srt"));
         QFile copy(prepared.path);
         QVERIFY(copy.open(QIODevice::ReadOnly));

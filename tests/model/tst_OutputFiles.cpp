@@ -106,7 +106,7 @@ private slots:
 
     void clearTemporaryDirectoryEmptiesOnlyThePrivateFolder()
     {
-        const QString privateFolder = AppTempFolder::path();
+        const QString privateFolder = AppTempFolder::path().value();
         QVERIFY(QDir::isAbsolutePath(privateFolder));
         QVERIFY(QDir(privateFolder).canonicalPath() != QDir(QDir::tempPath()).canonicalPath());
 
@@ -130,10 +130,10 @@ private slots:
 
         // The process's own folder goes with what it held; a later use makes it afresh.
         QVERIFY(!QFileInfo::exists(privateFolder));
-        QCOMPARE(AppTempFolder::path(), privateFolder);
+        QCOMPARE(AppTempFolder::path().value(), privateFolder);
         QCOMPARE(inside.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
                                   | QDir::System),
-                 QStringList{});
+                 QStringList{AppTempFolder::markFileName()});
         QVERIFY(QFileInfo::exists(shared.fileName()));
         QVERIFY(QFileInfo::exists(beside));
         QVERIFY(QFileInfo::exists(linkedFile));

@@ -559,7 +559,7 @@ private slots:
             QVERIFY(QFile::exists(path) || !zvtest::makeVideo(path).isEmpty());
             sources << path;
         }
-        const QString folder = preview ? AppTempFolder::path() : m_output;
+        const QString folder = preview ? AppTempFolder::path().value() : m_output;
         const QString before
                 = folder + "/" + QFileInfo(sources.first()).completeBaseName() + ".mp4";
         if (taken) {

@@ -212,7 +212,7 @@ private slots:
         ZVSettings::setDefaultTargetFolder(m_output);
         ZVSettings::setIsIRM(false);
         parts().clear();
-        m_mergedFolder = engine().mergedVideoFolder();
+        m_mergedFolder = engine().mergedVideoFolder().value();
         m_main = MainScreenStandIn();
         m_screen = new MergeVideoViewController;
         m_screen->resize(1000, 900);

@@ -92,7 +92,7 @@ bool processAlive(const QString &pidFile)
 
 QStringList thumbnailsInTempFolder()
 {
-    return QDir(AppTempFolder::path()).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+    return QDir(AppTempFolder::path().value()).entryList({QStringLiteral("*.jpg")}, QDir::Files);
 }
 
 } // namespace

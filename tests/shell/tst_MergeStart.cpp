@@ -1,6 +1,7 @@
 #include "support/AlertAnswerer.h"
 #include "support/ConsoleCapture.h"
 #include "support/MediaFixtures.h"
+#include "support/NoPrivateFolder.h"
 #include "support/ProbeGate.h"
 #include "support/RecordingLauncher.h"
 #include "support/TaskScreenDriver.h"
@@ -164,7 +165,7 @@ private slots:
         ZVBookMarkCacher::shared().addBookmarks({QUrl::fromLocalFile(m_dir->path())});
         ZVSettings::setDefaultTargetFolder(m_output);
         parts().clear();
-        m_mergedFolder = engine().mergedVideoFolder();
+        m_mergedFolder = engine().mergedVideoFolder().value();
         m_launcher.revealed.clear();
 
         m_main = new MainViewController;
@@ -326,6 +327,38 @@ private slots:
         const QString message
                 = qtTrId("HUDMsg.RevealFailed").arg(QDir::toNativeSeparators(m_output));
         QTRY_VERIFY_WITH_TIMEOUT(zvtest::hudTexts(m_screen->dropView()).contains(message), 30000);
+    }
+
+    // The cache folder is a link into the user's documents and no other private folder can be
+    // made: the merge does not start, says why, and writes nothing through the link.
+    void aMergeWithoutAPrivateFolderSaysSo()
+    {
+        const QString clip = zvtest::makeVideo(m_dir->filePath("a.mp4"), 1);
+        const QString other = zvtest::makeVideo(m_dir->filePath("b.mp4"), 1);
+        ZV_STEP(load({clip, other}));
+        const QString documents = m_dir->filePath("Documents");
+        QVERIFY(QDir().mkpath(documents));
+        {
+            zvtest::NoPrivateFolder none(documents);
+            QVERIFY(none.isValid());
+            QTest::mouseClick(m_main->startAllBtn(), Qt::LeftButton);
+            ZV_STEP(verifyIdle());
+            QVERIFY(engine().ffmpegRunner().liveSessionIds().isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(zvtest::hudTexts(m_screen->dropView())
+                                             .contains(qtTrId("HUDMsg.MergeNoTemporaryFolder")),
+                                     30000);
+        }
+        QCOMPARE(QDir(documents).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+        QVERIFY(QDir(m_output).isEmpty());
+        QVERIFY(m_launcher.revealed.isEmpty());
+
+        // Once the folder can be made again, the merge goes ahead.
+        hideHUD(m_screen->dropView());
+        QTest::mouseClick(m_main->startAllBtn(), Qt::LeftButton);
+        QVERIFY(m_screen->isMerging());
+        QVERIFY(QTest::qWaitFor([this] { return !m_screen->isMerging(); }, 120000));
+        ZV_STEP(verifyMerged(m_output + QStringLiteral("/a_Merged.mp4"), {clip, other}));
     }
 
     void cancelAllStopsTheMerge()

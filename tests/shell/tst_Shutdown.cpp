@@ -87,10 +87,10 @@ private slots:
         QVERIFY(QDir().mkpath(granted));
         ZVBookMarkCacher::shared().addBookmarks({QUrl::fromLocalFile(granted)});
         QVERIFY(ZVBookMarkCacher::shared().startAccessing(QUrl::fromLocalFile(granted), true));
-        QFile temporary(AppTempFolder::path() + QStringLiteral("/thumbnail.jpg"));
+        QFile temporary(AppTempFolder::path().value() + QStringLiteral("/thumbnail.jpg"));
         QVERIFY(temporary.open(QIODevice::WriteOnly));
         temporary.close();
-        QVERIFY(QDir().mkpath(manager.mergedVideoFolder()));
+        QVERIFY(QDir().mkpath(manager.mergedVideoFolder().value()));
         ZVDefaults::writeValue(QStringLiteral("http://127.0.0.1:9"), SettingsKey::ApiServerAddress);
         ServerConfigManager::shared().scheduleTimer();
 
@@ -107,9 +107,11 @@ private slots:
         QVERIFY(QDir(granted).exists());
 
         QVERIFY(ZVBookMarkCacher::shared().accessedFolders().isEmpty());
-        QVERIFY(QDir(AppTempFolder::path())
-                        .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
-                                 | QDir::System));
+        // Made afresh by the look, it holds only its mark.
+        QCOMPARE(QDir(AppTempFolder::path().value())
+                         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                    | QDir::System),
+                 QStringList{AppTempFolder::markFileName()});
         QVERIFY(!ServerConfigManager::shared().timer());
     }
 };

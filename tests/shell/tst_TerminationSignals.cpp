@@ -132,8 +132,8 @@ int runApplication(const QString &work)
         runner.probe({QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-i"), pipe});
     });
 
-    touch(AppTempFolder::path() + QStringLiteral("/thumbnail.jpg"));
-    touch(manager.mergedVideoFolder() + QStringLiteral("/part-1.mp4"));
+    touch(AppTempFolder::path().value() + QStringLiteral("/thumbnail.jpg"));
+    touch(manager.mergedVideoFolder().value() + QStringLiteral("/part-1.mp4"));
 
     const int code = QApplication::exec();
     probe.waitForFinished();
@@ -304,7 +304,7 @@ class tst_TerminationSignals : public QObject
     // The private temporary folder of another process of this application.
     static QString temporaryFolderOf(const QProcess &process)
     {
-        return QFileInfo(AppTempFolder::path()).absolutePath() + QLatin1Char('/')
+        return QFileInfo(AppTempFolder::path().value()).absolutePath() + QLatin1Char('/')
                + AppTempFolder::processFolderName(process.processId());
     }
 

@@ -51,8 +51,9 @@ void TaskSessionCleanup::cancelTasks(ZVConverterManager &manager, const QList<ZV
     FFmpegRunner &runner = manager.ffmpegRunner();
     QSet<qint64> cancelled;
     for (const ZVTask &task : tasks) {
-        runner.cancel(task.ffmpegSessionId);
-        cancelled.insert(task.ffmpegSessionId);
+        // A session whose FFmpeg has ended with success completes as it ended.
+        if (runner.cancel(task.ffmpegSessionId))
+            cancelled.insert(task.ffmpegSessionId);
     }
     if (!waitForSessionsToEnd(runner, cancelled, kShutdownTimeoutMs))
         Console::line(QStringLiteral("FFmpeg sessions still running after cancel"));
@@ -63,7 +64,9 @@ void TaskSessionCleanup::cancelTasks(ZVConverterManager &manager, const QList<ZV
         if (!index)
             continue;
         ZVTask &task = manager.tasks(listed.type)[*index];
-        if (task.ffmpegSessionId != listed.ffmpegSessionId || task.status != ZVTaskStatus::Running)
+        if (!cancelled.contains(listed.ffmpegSessionId)
+            || task.ffmpegSessionId != listed.ffmpegSessionId
+            || task.status != ZVTaskStatus::Running)
             continue;
         // The ended session took its own partial output away.
         task.status = ZVTaskStatus::Ready;

@@ -75,7 +75,7 @@ public:
     // session's id. durationSeconds is the source's duration (0 for a merge join). A session that
     // writes output.path holds that name until its process has ended, succeeds only with a file
     // that reads back as expected, and takes its file away again when it fails or is cancelled,
-    // if the name was free at its start.
+    // if the name was free at its start and the file is the one its FFmpeg made.
     qint64 startSession(const QStringList &arguments,
                         bool preview,
                         ZVConverterManagerDelegate *delegate,

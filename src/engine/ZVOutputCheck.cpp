@@ -56,6 +56,13 @@ bool ZVOutputCheck::isWriteFailure(int level, const QString &message)
            || message.contains(QLatin1String("av_interleaved_write_frame()"));
 }
 
+bool ZVOutputCheck::isNameTaken(int level, const QString &message)
+{
+    // FFmpeg 5.1 without -y and without a terminal: "File 'x' already exists. Exiting."
+    return level <= kErrorLogLevel && message.startsWith(QLatin1String("File '"))
+           && message.contains(QLatin1String("' already exists"));
+}
+
 bool ZVOutputCheck::durationIsClose(double writtenSeconds, double expectedSeconds)
 {
     // Frame and sample rounding of short clips, and a changed frame rate, move the end a little.

@@ -29,6 +29,8 @@ public:
     static std::optional<QString> problem(FFmpegRunner &runner, const ZVExpectedOutput &expected);
     // A log message at error level or worse that says the output was not written or closed whole.
     static bool isWriteFailure(int level, const QString &message);
+    // A log message in which FFmpeg refuses to write its output because the name is taken.
+    static bool isNameTaken(int level, const QString &message);
     // The written length is close enough to the expected one: a whole file, not a cut one.
     static bool durationIsClose(double writtenSeconds, double expectedSeconds);
 };

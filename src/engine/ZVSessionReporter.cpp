@@ -28,6 +28,15 @@ namespace {
 // FFmpeg's error level; this and the more severe levels reach the console.
 constexpr int kErrorLogLevel = 16;
 
+// A log message in which FFmpeg fails at a step that comes after it has opened its outputs
+// (setting up an encoder, writing).
+bool isFailurePastOutputOpen(int level, const QString &message)
+{
+    return ZVOutputCheck::isWriteFailure(level, message)
+           || (level <= kErrorLogLevel
+               && message.startsWith(QLatin1String("Error initializing output stream")));
+}
+
 // What the callbacks of one session keep until it ends.
 struct SessionContext
 {
@@ -49,6 +58,11 @@ struct SessionContext
     // so what it writes to is its own. Another program may put a file at the name before FFmpeg
     // comes to it (a source slow to open); that one is never ours. Touched on the runner's thread.
     std::optional<FileIdentity> written;
+    // FFmpeg found the name taken when it came to open its output: what stands there is another
+    // program's, whatever it holds.
+    std::atomic_bool nameRefused = false;
+    // FFmpeg said it failed after it had opened its output (with the name free: made it).
+    std::atomic_bool failedPastOutputOpen = false;
     std::atomic_bool writeFailed = false;
     // FFmpeg reported an error and went on: a damaged or partly downloaded source.
     std::atomic_bool reportedErrors = false;
@@ -96,28 +110,22 @@ FFmpegOutcome judged(const SessionContext &context, const FFmpegSessionResult &r
     return FFmpegOutcome::Success;
 }
 
-// FFmpeg opens its output before it reports progress, and it ends with success only after
-// writing it.
+// FFmpeg opens its output before it reports progress or sets up its encoders, and it ends with
+// success only after writing it.
 void noteWrittenFile(SessionContext &context)
 {
     if (context.nameWasFree && !context.written)
         context.written = FileIdentity::of(context.output.path);
 }
 
-// Whether the file at the output's name is the one FFmpeg made.
+// Whether the file at the output's name is the one FFmpeg made. Only a file FFmpeg was seen to
+// hold is; any other (even an empty one: another program may be about to fill it) is kept.
 bool isOwnOutput(const SessionContext &context)
 {
-    if (!context.nameWasFree)
+    if (!context.nameWasFree || context.nameRefused || !context.written)
         return false;
-    const QString &path = context.output.path;
-    if (context.written) {
-        const std::optional<FileIdentity> there = FileIdentity::of(path);
-        return there && there->isSameItem(*context.written);
-    }
-    // FFmpeg stopped before it reported anything: an empty file is what it leaves when it had
-    // opened its output and written nothing yet. Another program's file holds its data.
-    const QFileInfo file(path);
-    return !file.isSymLink() && file.isFile() && file.size() == 0;
+    const std::optional<FileIdentity> there = FileIdentity::of(context.output.path);
+    return there && there->isSameItem(*context.written);
 }
 
 // Runs once the process has ended, so nothing can write the file again after it went.
@@ -147,7 +155,10 @@ std::optional<QString> sourceNotReadWhole(const SessionContext &context)
 
 void complete(SessionContext &context, const FFmpegSessionResult &result)
 {
-    if (result.isSuccess())
+    // What the runner saw FFmpeg hold open is surer than what stood at the name at a report.
+    if (context.nameWasFree && result.heldOutput)
+        context.written = result.heldOutput;
+    if (result.isSuccess() || (result.isError() && context.failedPastOutputOpen))
         noteWrittenFile(context);
     const FFmpegOutcome outcome = judged(context, result);
     if (outcome != FFmpegOutcome::Success)
@@ -308,7 +319,13 @@ qint64 ZVSessionReporter::startSession(FFmpegRunner &runner,
         }
         if (ZVOutputCheck::isWriteFailure(entry.level, entry.message))
             context->writeFailed = true;
+        if (ZVOutputCheck::isNameTaken(entry.level, entry.message))
+            context->nameRefused = true;
+        if (isFailurePastOutputOpen(entry.level, entry.message))
+            context->failedPastOutputOpen = true;
     };
+    if (context->nameWasFree)
+        callbacks.outputPath = output.path;
     callbacks.statistics = [context](const FFmpegStatistics &statistics) {
         const std::lock_guard afterStart(context->startGate);
         reportStatistics(*context, statistics);

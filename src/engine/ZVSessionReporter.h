@@ -42,7 +42,8 @@ public:
     // output.path holds that name until its process has ended, and counts as a success only when
     // the file reads back as expected; when it fails or is cancelled, the file goes once the
     // process has ended, if FFmpeg made it (nothing stood there at the start, no other session
-    // held the name, and FFmpeg came to write it).
+    // held the name, FFmpeg was seen holding the file it made there, and it did not refuse the
+    // name as taken).
     qint64 startSession(FFmpegRunner &runner,
                         const QStringList &arguments,
                         bool preview,

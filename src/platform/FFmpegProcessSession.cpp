@@ -3,11 +3,43 @@
 #include "platform/ChildProcessLifetime.h"
 #include "platform/Console.h"
 
+#include <csignal>
+
+#include <sys/wait.h>
+
+bool FFmpegProcessSession::Shared::hasExited() const
+{
+    if (ended)
+        return true;
+    // The process may have exited while the runner's thread has not yet taken its end (it may be
+    // busy reading another output back). Peeked at, not reaped: QProcess still takes that end.
+    siginfo_t info = {};
+    return pid > 0 && ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0
+           && info.si_pid == pid;
+}
+
+bool FFmpegProcessSession::Shared::grantCancel()
+{
+    const std::lock_guard lock(mutex);
+    // An end that is in stands: a finished file is not cancelled.
+    if (hasExited())
+        return cancelGranted;
+    cancelGranted = true;
+    return true;
+}
+
+bool FFmpegProcessSession::Shared::isEncoding()
+{
+    const std::lock_guard lock(mutex);
+    return !hasExited();
+}
+
 FFmpegProcessSession::FFmpegProcessSession(qint64 sessionId,
                                            QString program,
                                            QStringList arguments,
                                            FFmpegCallbacks callbacks,
                                            EndedHandler ended,
+                                           std::shared_ptr<Shared> shared,
                                            QObject *parent)
     : QObject(parent)
     , m_sessionId(sessionId)
@@ -15,12 +47,15 @@ FFmpegProcessSession::FFmpegProcessSession(qint64 sessionId,
     , m_arguments(std::move(arguments))
     , m_callbacks(std::move(callbacks))
     , m_ended(std::move(ended))
+    , m_shared(std::move(shared))
 {
     m_process.setStandardInputFile(QProcess::nullDevice());
     dieWithApplication(m_process);
     m_killTimer.setSingleShot(true);
     m_killTimer.setInterval(kKillGraceMs);
-    connect(&m_killTimer, &QTimer::timeout, &m_process, &QProcess::kill);
+    connect(&m_killTimer, &QTimer::timeout, this, [this] {
+        signalProcessGroup(m_process.processId(), SIGKILL);
+    });
     connect(&m_process,
             &QProcess::readyReadStandardOutput,
             this,
@@ -36,20 +71,18 @@ FFmpegProcessSession::FFmpegProcessSession(qint64 sessionId,
 void FFmpegProcessSession::start()
 {
     m_process.start(m_program, m_arguments);
+    startedInOwnGroup(m_process);
+    const std::lock_guard lock(m_shared->mutex);
+    m_shared->pid = m_process.processId();
 }
 
 void FFmpegProcessSession::cancel()
 {
-    // FFmpeg may have exited already while its end waits in the queue: that end is taken first,
-    // so a run that finished its file is not counted as cancelled.
-    if (m_process.state() != QProcess::NotRunning)
-        m_process.waitForFinished(0);
-    if (m_completed)
+    if (m_completed || m_process.state() == QProcess::NotRunning)
         return;
-    m_cancelRequested = true;
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
+    // Known before the signal: a process that is stopping may still make its output.
+    noteHeldOutput();
+    signalProcessGroup(m_process.processId(), SIGTERM);
     m_killTimer.start();
 }
 
@@ -58,14 +91,23 @@ void FFmpegProcessSession::abandon()
     m_completed = true;
     m_process.disconnect(this);
     if (m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
+        signalProcessGroup(m_process.processId(), SIGKILL);
         m_process.waitForFinished(kKillGraceMs);
     }
+}
+
+void FFmpegProcessSession::noteHeldOutput()
+{
+    if (!m_heldOutput && !m_callbacks.outputPath.isEmpty())
+        m_heldOutput = fileHeldByProcessGroup(m_process.processId(), m_callbacks.outputPath);
 }
 
 void FFmpegProcessSession::readStandardOutput()
 {
     const QList<qint64> times = m_progress.feed(m_process.readAllStandardOutput());
+    // FFmpeg has opened its output before it reports progress.
+    if (!times.isEmpty())
+        noteHeldOutput();
     if (!m_callbacks.statistics)
         return;
     for (qint64 timeMs : times)
@@ -97,6 +139,12 @@ void FFmpegProcessSession::handleError(QProcess::ProcessError error)
 
 void FFmpegProcessSession::handleFinished(int exitCode, QProcess::ExitStatus status)
 {
+    qint64 pid = 0;
+    {
+        const std::lock_guard lock(m_shared->mutex);
+        pid = m_shared->pid;
+    }
+    endGroupLeftovers(pid);
     readStandardOutput();
     readStandardError();
     deliverLog(m_log.finish());
@@ -109,11 +157,18 @@ void FFmpegProcessSession::complete(bool normalExit, int exitCode)
         return;
     m_completed = true;
     m_killTimer.stop();
+    bool cancelled = false;
+    {
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->ended = true;
+        cancelled = m_shared->cancelGranted;
+    }
     FFmpegSessionResult result;
     result.sessionId = m_sessionId;
-    result.outcome = classifyFFmpegReturn(m_cancelRequested, normalExit, exitCode);
+    result.outcome = classifyFFmpegReturn(cancelled, normalExit, exitCode);
     if (normalExit)
         result.exitCode = exitCode;
+    result.heldOutput = m_heldOutput;
     if (m_callbacks.complete)
         m_callbacks.complete(result);
     if (m_ended)

@@ -9,6 +9,9 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 // One asynchronous FFmpeg run. Lives on the runner's thread; its callbacks run there.
 class FFmpegProcessSession : public QObject
@@ -17,16 +20,37 @@ class FFmpegProcessSession : public QObject
 public:
     using EndedHandler = std::function<void(qint64 sessionId)>;
 
+    // What the runner's callers on other threads learn of the run: whether its process has ended
+    // and how, and whether a cancel was granted. The cancel is decided there, at the call, so that
+    // the caller knows at once whether the run will report as cancelled.
+    struct Shared
+    {
+        std::mutex mutex;
+        qint64 pid = 0;
+        bool ended = false;
+        bool cancelGranted = false;
+
+        // False when the process has ended (or is seen to have exited): the run reports as it
+        // ended.
+        bool grantCancel();
+        // Not yet seen to have ended.
+        bool isEncoding();
+
+    private:
+        bool hasExited() const; // under the mutex
+    };
+
     FFmpegProcessSession(qint64 sessionId,
                          QString program,
                          QStringList arguments,
                          FFmpegCallbacks callbacks,
                          EndedHandler ended,
+                         std::shared_ptr<Shared> shared,
                          QObject *parent);
 
     void start();
-    // SIGTERM now, SIGKILL when the process is still there after the grace period. A process that
-    // has ended already completes as it ended.
+    // For a cancel that Shared::grantCancel() granted: SIGTERM to the process group now, SIGKILL
+    // when it is still there after the grace period.
     void cancel();
     // Ends the process at once without any callback (the runner is going away).
     void abandon();
@@ -40,6 +64,7 @@ private:
     void handleError(QProcess::ProcessError error);
     void handleFinished(int exitCode, QProcess::ExitStatus status);
     void complete(bool normalExit, int exitCode);
+    void noteHeldOutput();
 
     qint64 m_sessionId;
     QString m_program;
@@ -50,6 +75,7 @@ private:
     QTimer m_killTimer;
     FFmpegProgressParser m_progress;
     FFmpegLogParser m_log;
-    bool m_cancelRequested = false;
+    std::shared_ptr<Shared> m_shared;
+    std::optional<FileIdentity> m_heldOutput;
     bool m_completed = false;
 };

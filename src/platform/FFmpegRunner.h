@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileIdentity.h"
 #include "platform/MediaInformation.h"
 
 #include <QList>
@@ -23,6 +24,10 @@ struct FFmpegSessionResult
     FFmpegOutcome outcome = FFmpegOutcome::Error;
     // Absent when the program could not start or did not exit normally.
     std::optional<int> exitCode;
+    // The file at FFmpegCallbacks::outputPath that the session's processes were seen holding open:
+    // the one they made. None when they were never seen with it (they never came to it, or the
+    // runner cannot tell).
+    std::optional<FileIdentity> heldOutput;
 
     bool isCancel() const { return outcome == FFmpegOutcome::Cancelled; }
     bool isSuccess() const { return outcome == FFmpegOutcome::Success; }
@@ -50,6 +55,8 @@ struct FFmpegCallbacks
     std::function<void(const FFmpegSessionResult &)> complete;
     std::function<void(const FFmpegLogEntry &)> log;
     std::function<void(const FFmpegStatistics &)> statistics;
+    // The file the command writes, if any: the result tells whether its processes held it open.
+    QString outputPath;
 };
 
 // FFprobe's word on a file: its information, or none, and then whether FFprobe itself refused the
@@ -71,8 +78,18 @@ public:
     // Starts an FFmpeg command as a session and returns its id at once. Ids count up from 1 and
     // are never reused. A session that cannot start still gets an id and completes with Error.
     virtual qint64 executeAsync(const QStringList &arguments, FFmpegCallbacks callbacks) = 0;
-    // Asks a running session to end; it then completes as Cancelled. Unknown ids are ignored.
-    virtual void cancel(qint64 sessionId) = 0;
+    // Asks a running session to end; it then completes as Cancelled. False when the cancel is
+    // refused: the session's FFmpeg has already ended (with success its output is whole and is
+    // being read back), and the session completes as it ended. Unknown ids are ignored (true).
+    virtual bool cancel(qint64 sessionId) = 0;
+    // Whether the session's FFmpeg may still be writing its output: false once it is known to
+    // have ended (its output may still be being read back). True for an unknown id, and from a
+    // runner that cannot tell.
+    virtual bool isEncoding(qint64 sessionId) const
+    {
+        Q_UNUSED(sessionId);
+        return true;
+    }
     // Ids of the sessions started and not yet completed.
     virtual QList<qint64> liveSessionIds() const = 0;
     // Cancels every session whose FFmpeg still runs. A session whose FFmpeg has ended is left to

@@ -27,7 +27,7 @@ bool finishWithin(QProcess &process, int timeLimitMs)
 {
     if (process.waitForFinished(timeLimitMs) || process.state() == QProcess::NotRunning)
         return true;
-    process.kill();
+    signalProcessGroup(process.processId(), SIGKILL);
     process.waitForFinished(FFmpegProcessSession::kKillGraceMs);
     return false;
 }
@@ -62,6 +62,8 @@ public:
     }
     ~SynchronousRun()
     {
+        if (m_pid && m_process.state() == QProcess::NotRunning)
+            endGroupLeftovers(m_pid);
         if (m_canceller && m_pid)
             m_canceller->detach(m_pid);
         const QMutexLocker lock(&m_mutex);
@@ -77,6 +79,7 @@ public:
         if (isStopped() || (m_canceller && m_canceller->isCancelled()))
             return RunEnding::Interrupted;
         m_process.start(program, arguments);
+        startedInOwnGroup(m_process);
         if (!m_process.waitForStarted(-1)) {
             Console::line(QStringLiteral("FFmpeg could not be started: "),
                           program + QStringLiteral(" (") + m_process.errorString()
@@ -91,7 +94,7 @@ public:
             m_pid = m_process.processId();
             m_pids.get().insert(m_pid);
             if (isStopped()) {
-                m_process.kill();
+                signalProcessGroup(m_pid, SIGKILL);
                 wanted = false;
             }
         }
@@ -216,6 +219,7 @@ QSet<QString> ProcessFFmpegRunner::availableEncoders()
     process.setStandardInputFile(QProcess::nullDevice());
     dieWithApplication(process);
     process.start(program, {QStringLiteral("-hide_banner"), QStringLiteral("-encoders")});
+    startedInOwnGroup(process);
     QSet<QString> names;
     if (process.waitForStarted(-1) && finishWithin(process, synchronousTimeLimitMs({})))
         names = HardwareEncoderRewrite::parseEncoderNames(process.readAllStandardOutput());
@@ -240,21 +244,28 @@ qint64 ProcessFFmpegRunner::executeAsync(const QStringList &arguments, FFmpegCal
     const qint64 sessionId = m_nextSessionId.fetch_add(1);
     const QStringList fullArguments = prepared(sessionArguments(), arguments);
     QString program;
+    auto shared = std::make_shared<FFmpegProcessSession::Shared>();
     {
         const QMutexLocker lock(&m_mutex);
-        m_liveSessions.insert(sessionId);
+        m_liveSessions.insert(sessionId, shared);
         program = m_ffmpegPath;
         ensureThread();
     }
     QMetaObject::invokeMethod(
             m_host,
-            [this, sessionId, program, fullArguments, callbacks = std::move(callbacks)]() mutable {
+            [this,
+             sessionId,
+             program,
+             fullArguments,
+             shared,
+             callbacks = std::move(callbacks)]() mutable {
                 auto *session = new FFmpegProcessSession(
                         sessionId,
                         program,
                         fullArguments,
                         std::move(callbacks),
                         [this](qint64 id) { sessionEnded(id); },
+                        shared,
                         m_host);
                 m_sessions.insert(sessionId, session);
                 session->start();
@@ -273,13 +284,18 @@ void ProcessFFmpegRunner::sessionEnded(qint64 sessionId)
         m_idle.wakeAll();
 }
 
-void ProcessFFmpegRunner::cancel(qint64 sessionId)
+bool ProcessFFmpegRunner::cancel(qint64 sessionId)
 {
+    std::shared_ptr<FFmpegProcessSession::Shared> shared;
     {
         const QMutexLocker lock(&m_mutex);
-        if (!m_liveSessions.contains(sessionId))
-            return;
+        shared = m_liveSessions.value(sessionId);
     }
+    // Nothing runs under an unknown id any more: there is nothing to refuse.
+    if (!shared)
+        return true;
+    if (!shared->grantCancel())
+        return false;
     // Queued behind the start of the same session, so a cancel right after the start still lands.
     QMetaObject::invokeMethod(
             m_host,
@@ -288,6 +304,17 @@ void ProcessFFmpegRunner::cancel(qint64 sessionId)
                     session->cancel();
             },
             Qt::QueuedConnection);
+    return true;
+}
+
+bool ProcessFFmpegRunner::isEncoding(qint64 sessionId) const
+{
+    std::shared_ptr<FFmpegProcessSession::Shared> shared;
+    {
+        const QMutexLocker lock(&m_mutex);
+        shared = m_liveSessions.value(sessionId);
+    }
+    return !shared || shared->isEncoding();
 }
 
 void ProcessFFmpegRunner::cancelAll()
@@ -295,7 +322,7 @@ void ProcessFFmpegRunner::cancelAll()
     FFmpegRunner::cancelAll();
     const QMutexLocker lock(&m_mutex);
     for (qint64 pid : std::as_const(m_synchronousPids))
-        ::kill(static_cast<pid_t>(pid), SIGTERM);
+        signalProcessGroup(pid, SIGTERM);
 }
 
 void ProcessFFmpegRunner::stopOutputChecks()
@@ -303,13 +330,13 @@ void ProcessFFmpegRunner::stopOutputChecks()
     const QMutexLocker lock(&m_mutex);
     m_outputChecksStopped = true;
     for (qint64 pid : std::as_const(m_outputCheckPids))
-        ::kill(static_cast<pid_t>(pid), SIGKILL);
+        signalProcessGroup(pid, SIGKILL);
 }
 
 QList<qint64> ProcessFFmpegRunner::liveSessionIds() const
 {
     const QMutexLocker lock(&m_mutex);
-    QList<qint64> ids = m_liveSessions.values();
+    QList<qint64> ids = m_liveSessions.keys();
     std::sort(ids.begin(), ids.end());
     return ids;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FFmpegProcessSession.h"
 #include "platform/FFmpegRunner.h"
 
 #include <QHash>
@@ -10,7 +11,6 @@
 #include <atomic>
 #include <optional>
 
-class FFmpegProcessSession;
 class QObject;
 class QThread;
 
@@ -29,7 +29,8 @@ public:
     void setFFprobePath(const QString &path);
 
     qint64 executeAsync(const QStringList &arguments, FFmpegCallbacks callbacks) override;
-    void cancel(qint64 sessionId) override;
+    bool cancel(qint64 sessionId) override;
+    bool isEncoding(qint64 sessionId) const override;
     QList<qint64> liveSessionIds() const override;
     bool waitUntilIdle(int timeoutMs) override;
     bool executeToFile(const QStringList &arguments, const QString &outputPath) override;
@@ -67,7 +68,8 @@ private:
     QString m_ffmpegPath = QStringLiteral("ffmpeg");
     QString m_ffprobePath = QStringLiteral("ffprobe");
     std::optional<QSet<QString>> m_encoders;
-    QSet<qint64> m_liveSessions;
+    // The live sessions, with what other threads may learn of their processes.
+    QHash<qint64, std::shared_ptr<FFmpegProcessSession::Shared>> m_liveSessions;
     QSet<qint64> m_synchronousPids;
     QSet<qint64> m_outputCheckPids; // the read-backs of ended sessions, on the runner's thread
     std::atomic_bool m_outputChecksStopped = false;

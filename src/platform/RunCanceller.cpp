@@ -1,5 +1,7 @@
 #include "platform/RunCanceller.h"
 
+#include "platform/ChildProcessLifetime.h"
+
 #include <csignal>
 
 namespace {
@@ -8,7 +10,7 @@ thread_local RunCanceller *t_current = nullptr;
 void killProcess(qint64 pid)
 {
     // Nothing is worth keeping from a run that is stopped: no chance to linger is given.
-    ::kill(static_cast<pid_t>(pid), SIGKILL);
+    signalProcessGroup(pid, SIGKILL);
 }
 } // namespace
 

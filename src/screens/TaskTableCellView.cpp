@@ -452,8 +452,10 @@ void TaskTableCellView::cancelConvertTask()
         return;
     const qint64 sessionId = current->ffmpegSessionId;
     // The engine deletes the partial output once the process has ended; deleted now, the file
-    // could be written again before FFmpeg stops.
-    m_convertManager->ffmpegRunner().cancel(sessionId);
+    // could be written again before FFmpeg stops. A run whose FFmpeg has already ended with
+    // success is not cancelled: it completes and keeps its output.
+    if (!m_convertManager->ffmpegRunner().cancel(sessionId))
+        return;
     if (m_converterDelegate)
         m_converterDelegate->didCancel(sessionId);
 }

@@ -482,7 +482,10 @@ void TaskViewController::deleteTask(qsizetype row)
     if (row < 0 || row >= tasks().size())
         return;
     const ZVTask asked = tasks().at(row);
-    if (asked.status == ZVTaskStatus::Running && asked.ffmpegSessionId != -1) {
+    // A run whose FFmpeg has ended has nothing unfinished to delete: the row goes like a
+    // completed one, and its output stays.
+    if (asked.status == ZVTaskStatus::Running && asked.ffmpegSessionId != -1
+        && m_convertManager->ffmpegRunner().isEncoding(asked.ffmpegSessionId)) {
         const int response = showAlert(qtTrId("Alert.Task.Title.DeleteRunningTask"),
                                        qtTrId("Alert.Task.DeleteRunning"),
                                        qtTrId("Alert.Yes"),
@@ -509,11 +512,10 @@ void TaskViewController::deleteTaskConfirmed(int response, const ZVTask &asked)
     const bool stillRunning
             = now.status == ZVTaskStatus::Running && now.ffmpegSessionId == asked.ffmpegSessionId;
     removeTaskAt(*index);
-    if (!stillRunning)
-        return;
-    // Its partial output goes once its process has ended (the engine's session does that).
-    m_convertManager->ffmpegRunner().cancel(now.ffmpegSessionId);
-    didCancel(now.ffmpegSessionId);
+    // Its partial output goes once its process has ended (the engine's session does that); a run
+    // that ended with success meanwhile keeps its output.
+    if (stillRunning && m_convertManager->ffmpegRunner().cancel(now.ffmpegSessionId))
+        didCancel(now.ffmpegSessionId);
 }
 
 void TaskViewController::removeTaskAt(qsizetype index)

@@ -54,17 +54,21 @@ bool waitRunningEvents(const std::function<bool()> &done, QDeadlineTimer deadlin
     return true;
 }
 
+// The sessions whose cancel was taken: one whose FFmpeg has ended with success completes as it
+// ended.
 QSet<qint64> requestCancel(FFmpegRunner &runner, const QList<ZVTask> &tasks)
 {
     QSet<qint64> cancelled;
     for (const ZVTask &task : tasks) {
-        runner.cancel(task.ffmpegSessionId);
-        cancelled.insert(task.ffmpegSessionId);
+        if (runner.cancel(task.ffmpegSessionId))
+            cancelled.insert(task.ffmpegSessionId);
     }
     return cancelled;
 }
 
-void markCancelled(ZVConverterManager &manager, const QList<ZVTask> &tasks)
+void markCancelled(ZVConverterManager &manager,
+                   const QList<ZVTask> &tasks,
+                   const QSet<qint64> &cancelled)
 {
     for (const ZVTask &listed : tasks) {
         // The list may have moved on while the question was open: act on the task as it is now,
@@ -73,7 +77,9 @@ void markCancelled(ZVConverterManager &manager, const QList<ZVTask> &tasks)
         if (!index)
             continue;
         ZVTask &task = manager.tasks(listed.type)[*index];
-        if (task.ffmpegSessionId != listed.ffmpegSessionId || task.status != ZVTaskStatus::Running)
+        if (!cancelled.contains(listed.ffmpegSessionId)
+            || task.ffmpegSessionId != listed.ffmpegSessionId
+            || task.status != ZVTaskStatus::Running)
             continue;
         // The ended session takes its own partial output away.
         task.status = ZVTaskStatus::Ready;
@@ -95,15 +101,15 @@ QList<ZVTask> TaskSessionCleanup::runningTasks(const ZVTaskLists &lists)
 void TaskSessionCleanup::cancelTasks(ZVConverterManager &manager, const QList<ZVTask> &tasks)
 {
     FFmpegRunner &runner = manager.ffmpegRunner();
-    if (!waitForSessionsToEnd(runner, requestCancel(runner, tasks), kShutdownTimeoutMs))
+    const QSet<qint64> cancelled = requestCancel(runner, tasks);
+    if (!waitForSessionsToEnd(runner, cancelled, kShutdownTimeoutMs))
         Console::line(QStringLiteral("FFmpeg sessions still running after cancel"));
-    markCancelled(manager, tasks);
+    markCancelled(manager, tasks, cancelled);
 }
 
 void TaskSessionCleanup::cancelTasksForQuit(ZVConverterManager &manager, const QList<ZVTask> &tasks)
 {
-    requestCancel(manager.ffmpegRunner(), tasks);
-    markCancelled(manager, tasks);
+    markCancelled(manager, tasks, requestCancel(manager.ffmpegRunner(), tasks));
 }
 
 bool TaskSessionCleanup::cancelEverySession(ZVConverterManager &manager, int timeoutMs)

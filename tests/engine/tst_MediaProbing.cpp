@@ -25,7 +25,7 @@ public:
     QList<QStringList> copies;
 
     qint64 executeAsync(const QStringList &, FFmpegCallbacks) override { return 1; }
-    void cancel(qint64) override {}
+    bool cancel(qint64) override { return false; }
     QList<qint64> liveSessionIds() const override { return {}; }
     bool waitUntilIdle(int) override { return true; }
     bool executeToFile(const QStringList &arguments, const QString &outputPath) override

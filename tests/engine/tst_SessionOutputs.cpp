@@ -204,16 +204,23 @@ private slots:
 
     void aFileThatComesBeforeFFmpegOpensItsOutputIsNeverDeleted_data()
     {
-        QTest::addColumn<bool>("cancel");
-        QTest::newRow("cancelled while the source opens") << true;
-        QTest::newRow("ffmpeg comes to the name and refuses it") << false;
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QByteArray>("first"); // what the other program wrote at once
+        for (const QByteArray &first : {QByteArray("not ours"), QByteArray()}) {
+            const char *const file = first.isEmpty() ? ", an empty file" : ", a written file";
+            QTest::addRow("cancelled while the source opens%s", file) << "cancel" << first;
+            QTest::addRow("quit while the source opens%s", file) << "quit" << first;
+            QTest::addRow("ffmpeg comes to the name and refuses it%s", file) << "refused" << first;
+        }
     }
 
     void aFileThatComesBeforeFFmpegOpensItsOutputIsNeverDeleted()
     {
         // The name was free at the start; another program takes it while ffmpeg still opens a
-        // slow source (the stand-in holds ffmpeg back until the gate opens).
-        QFETCH(bool, cancel);
+        // slow source (the stand-in holds ffmpeg back until the gate opens), and keeps writing
+        // into it after the session has ended.
+        QFETCH(QString, end);
+        QFETCH(QByteArray, first);
         const QString gate = m_dir.filePath(QStringLiteral("source opened"));
         QFile::remove(gate);
         QFile::remove(gate + QStringLiteral(".waiting"));
@@ -223,20 +230,58 @@ private slots:
                                        zvtest::waitForFile(gate) + "exec ffmpeg \"$@\"\n");
         QVERIFY(!program.isEmpty());
         m_runner->setFFmpegPath(program);
-        const QString out = m_dir.filePath(QStringLiteral("taken %1.mkv").arg(cancel));
+        const QString out = m_dir.filePath(QStringLiteral("taken %1 %2.mkv")
+                                                   .arg(end)
+                                                   .arg(first.isEmpty() ? "empty" : "written"));
         SessionRecorder delegate;
         const qint64 id = startClip(out, delegate);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(gate + QStringLiteral(".waiting")), 30000);
-        QVERIFY(writeFile(out, "not ours"));
-        if (cancel) {
-            m_runner->cancel(id);
-        } else {
+        QFile theirs(out);
+        QVERIFY(theirs.open(QIODevice::WriteOnly));
+        QCOMPARE(theirs.write(first), first.size());
+        QVERIFY(theirs.flush());
+        if (end == QLatin1String("cancel"))
+            QVERIFY(m_runner->cancel(id));
+        else if (end == QLatin1String("quit"))
+            m_runner->cancelAll();
+        else
             QVERIFY(writeFile(gate, {}));
-        }
         QVERIFY(m_runner->waitUntilIdle(30000));
-        QCOMPARE(zvtest::fileContents(out), QByteArray("not ours"));
-        if (!cancel)
+        const QByteArray later(1024 * 1024, 'x');
+        QCOMPARE(theirs.write(later), later.size());
+        theirs.close();
+        QCOMPARE(zvtest::fileContents(out), first + later);
+        if (end == QLatin1String("refused"))
             QCOMPARE(delegate.events().last(), QStringLiteral("fail %1").arg(id));
+    }
+
+    void aWrapperThatDoesNotExecEndsWithItsSession()
+    {
+        // Some packagings run ffmpeg from a script that waits for it: the cancel must reach
+        // ffmpeg, not the script alone, and ffmpeg's partial output still goes.
+        const QString program = zvtest::writeStandIn(
+                m_dir.path(), QStringLiteral("ffmpeg-wrapper"), "ffmpeg \"$@\"\n");
+        QVERIFY(!program.isEmpty());
+        m_runner->setFFmpegPath(program);
+        const QString out = m_dir.filePath(QStringLiteral("wrapped.mkv"));
+        SessionRecorder delegate;
+        const qint64 id = m_engine->startSession(zvtest::testPatternInputs(60, true, true) << out,
+                                                 false,
+                                                 &delegate,
+                                                 false,
+                                                 60,
+                                                 expected(out));
+        QTRY_VERIFY_WITH_TIMEOUT(delegate.progressReports().size() > 1, 30000);
+        QStringList ffmpegs;
+        for (const QString &pid : zvtest::descendantsOf(QCoreApplication::applicationPid())) {
+            if (zvtest::commandOf(pid) == QLatin1String("ffmpeg"))
+                ffmpegs << pid;
+        }
+        QCOMPARE(ffmpegs.size(), 1);
+        QVERIFY(m_runner->cancel(id));
+        QVERIFY(m_runner->waitUntilIdle(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(!zvtest::isRunning(ffmpegs.first()), 30000);
+        QVERIFY(!QFileInfo::exists(out));
     }
 
     void aNameHeldByAnotherSessionIsNeverOwned()

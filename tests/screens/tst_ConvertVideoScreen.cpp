@@ -1,3 +1,4 @@
+#include "support/AlertAnswerer.h"
 #include "support/ConsoleCapture.h"
 #include "support/MediaFixtures.h"
 #include "support/TaskScreenDriver.h"
@@ -347,6 +348,50 @@ private slots:
         QVERIFY(!zvtest::hudTexts(m_screen->convertVideoView())
                          .contains(qtTrId("HUDMsg.ConvertFailed")));
         QCOMPARE(m_main.finished, 1);
+    }
+
+    void aRowWhoseEncoderHasEndedKeepsItsOutput_data()
+    {
+        QTest::addColumn<bool>("deleteRow"); // or cancel it
+        QTest::newRow("cancelled during the read-back") << false;
+        QTest::newRow("deleted during the read-back") << true;
+    }
+
+    void aRowWhoseEncoderHasEndedKeepsItsOutput()
+    {
+        // ffmpeg has written the whole file and the read-back is held (a stand-in for ffprobe
+        // waits for the gate): a cancel or a delete comes too late to take the output away.
+        QFETCH(bool, deleteRow);
+        ZV_STEP(zvtest::loadFiles(m_screen, {zvtest::makeVideo(m_dir->filePath("ended.mov"))}));
+        const QString gate = m_dir->filePath("read back");
+        auto runner = std::make_shared<ProcessFFmpegRunner>();
+        runner->setFFprobePath(
+                zvtest::writeStandIn(m_dir->path(),
+                                     "ffprobe-held",
+                                     zvtest::waitForFile(gate) + "exec ffprobe \"$@\"\n"));
+        engine().setFFmpegRunner(runner);
+        const auto restore = qScopeGuard(
+                [this] { engine().setFFmpegRunner(std::make_shared<ProcessFFmpegRunner>()); });
+        const QString id = tasks().at(0).id;
+        ConvertVideoTableCellView *row = m_screen->convertVideoRow(0);
+        QTest::mouseClick(row->startBtn(), Qt::LeftButton);
+        const QString output = tasks().at(0).targetUrl->toLocalFile();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(gate + QStringLiteral(".waiting")), 60000);
+
+        zvtest::AlertAnswerer answerer(0);
+        QTest::mouseClick(deleteRow ? row->deleteBtn() : row->cancelBtn(), Qt::LeftButton);
+        QFile(gate).open(QIODevice::WriteOnly);
+        QVERIFY(runner->waitUntilIdle(60000));
+        if (deleteRow) {
+            // Deleted like a completed row: no question about an unfinished output.
+            QVERIFY(!engine().indexOfTask(ZVTaskType::ConvertVideo, id));
+            QVERIFY(answerer.texts.isEmpty());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(statusOf(id), ZVTaskStatus::Completed, 30000);
+            QCOMPARE(tasks().at(0).targetUrl, QUrl::fromLocalFile(output));
+            QCOMPARE(row->statusLabel()->text(), qtTrId("Task.Action.Completed"));
+        }
+        QVERIFY(zvtest::probeDuration(output) > 0.5);
     }
 
     void failedSessionSaysWhy_data()

@@ -42,10 +42,11 @@ class HoldingRunner : public zvtest::DrivenRunner
 public:
     QList<qint64> cancelled;
 
-    void cancel(qint64 sessionId) override
+    bool cancel(qint64 sessionId) override
     {
         cancelled << sessionId;
         finish(sessionId, FFmpegOutcome::Cancelled);
+        return true;
     }
     // The first probe of this file (on the loading thread) waits until release().
     void holdProbeOf(const QString &path) { m_probeGate.hold(path); }

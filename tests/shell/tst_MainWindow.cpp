@@ -22,10 +22,11 @@ class CancellingRunner : public zvtest::DrivenRunner
 {
 public:
     QList<qint64> cancelled;
-    void cancel(qint64 sessionId) override
+    bool cancel(qint64 sessionId) override
     {
         cancelled.append(sessionId);
         finish(sessionId, FFmpegOutcome::Cancelled);
+        return true;
     }
 };
 

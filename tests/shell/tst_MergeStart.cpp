@@ -65,7 +65,7 @@ public:
     {
         return m_real.executeAsync(arguments, std::move(callbacks));
     }
-    void cancel(qint64 sessionId) override { m_real.cancel(sessionId); }
+    bool cancel(qint64 sessionId) override { return m_real.cancel(sessionId); }
     QList<qint64> liveSessionIds() const override { return m_real.liveSessionIds(); }
     void cancelAll() override { m_real.cancelAll(); }
     bool waitUntilIdle(int timeoutMs) override { return m_real.waitUntilIdle(timeoutMs); }

@@ -38,22 +38,13 @@ namespace {
 
 const char *const kChildMode = "ZV_SIGNALS_CHILD";
 const char *const kChildWork = "ZV_SIGNALS_WORK";
+const char *const kChildWrapped = "ZV_SIGNALS_WRAPPED"; // ffmpeg and ffprobe behind scripts
 const char *const kChildQuestion = "ZV_SIGNALS_QUESTION";
 const char *const kChildReadBack = "ZV_SIGNALS_READBACK";  // "probe" or "read-through"
 const char *const kChildGate = "ZV_SIGNALS_GATE";          // what the held read-back waits for
 const char *const kChildByWindow = "ZV_SIGNALS_BY_WINDOW"; // quit by closing the main window
 
-// A process that has ended but that nobody reaped yet counts as gone.
-bool isRunning(const QString &pid)
-{
-    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray stat = file.readAll();
-    const qsizetype afterName = stat.lastIndexOf(')');
-    const char state = afterName > 0 && afterName + 2 < stat.size() ? stat.at(afterName + 2) : 'X';
-    return state != 'Z' && state != 'X';
-}
+using zvtest::isRunning;
 
 bool isEmptyFolder(const QString &path)
 {
@@ -116,10 +107,17 @@ private:
     QString m_marker;
 };
 
-int runApplication(const QString &work)
+int runApplication(const QString &work, bool wrapped)
 {
     TerminationSignals signalWatcher;
     ZVConverterManager manager(ZVConverterManager::defaultCatalogPath());
+    if (wrapped) {
+        // As some packagings do: a script that runs the program and waits for it, without exec.
+        auto runner = std::make_shared<ProcessFFmpegRunner>();
+        runner->setFFmpegPath(zvtest::writeStandIn(work, "ffmpeg", "ffmpeg \"$@\"\n"));
+        runner->setFFprobePath(zvtest::writeStandIn(work, "ffprobe", "ffprobe \"$@\"\n"));
+        manager.setFFmpegRunner(runner);
+    }
     AppDelegate delegate(manager);
     FFmpegRunner &runner = manager.ffmpegRunner();
 
@@ -322,25 +320,29 @@ class tst_TerminationSignals : public QObject
     }
 
     // Starts the application and waits until its conversion writes and its probe waits.
-    Running start() { return start(m_work.path()); }
-    Running start(const QString &work)
+    Running start(bool wrapped = false) { return start(m_work.path(), wrapped); }
+    Running start(const QString &work, bool wrapped = false)
     {
         Running running;
         running.process = std::make_unique<QProcess>();
-        if (!startApplication(*running.process,
-                              {{kChildMode, QStringLiteral("1")}, {kChildWork, work}}))
+        QList<std::pair<const char *, QString>> variables{{kChildMode, QStringLiteral("1")},
+                                                          {kChildWork, work}};
+        if (wrapped)
+            variables.append({kChildWrapped, QStringLiteral("1")});
+        if (!startApplication(*running.process, variables))
             return running;
         const qint64 pid = running.process->processId();
         QTest::qWaitFor(
                 [&] {
                     running.ffmpegs.clear();
-                    for (const QString &child : zvtest::childrenOf(pid)) {
+                    for (const QString &child : zvtest::descendantsOf(pid)) {
                         const QString command = zvtest::commandOf(child);
                         if (command == QLatin1String("ffmpeg")
                             || command == QLatin1String("ffprobe"))
                             running.ffmpegs << child;
                     }
-                    return running.ffmpegs.size() == 2
+                    // A script's process bears the name of the program it stands for.
+                    return running.ffmpegs.size() == (wrapped ? 4 : 2)
                            && QFileInfo(work + QStringLiteral("/converting.ts")).size() > 0;
                 },
                 60000);
@@ -357,16 +359,20 @@ private slots:
     void aTerminationSignalQuitsAndCleansUp_data()
     {
         QTest::addColumn<int>("signalNumber");
-        QTest::newRow("SIGTERM") << SIGTERM;
-        QTest::newRow("SIGINT") << SIGINT;
-        QTest::newRow("SIGHUP") << SIGHUP;
+        QTest::addColumn<bool>("wrapped");
+        QTest::newRow("SIGTERM") << SIGTERM << false;
+        QTest::newRow("SIGINT") << SIGINT << false;
+        QTest::newRow("SIGHUP") << SIGHUP << false;
+        // The scripts end at once; the programs they started must end with them.
+        QTest::newRow("SIGTERM, programs behind scripts that do not exec") << SIGTERM << true;
     }
     void aTerminationSignalQuitsAndCleansUp()
     {
         QFETCH(int, signalNumber);
+        QFETCH(bool, wrapped);
         QVERIFY(m_work.isValid());
-        Running app = start();
-        QCOMPARE(app.ffmpegs.size(), 2);
+        Running app = start(wrapped);
+        QCOMPARE(app.ffmpegs.size(), wrapped ? 4 : 2);
         const QString temporary = temporaryFolderOf(*app.process);
         QVERIFY(!isEmptyFolder(temporary));
 
@@ -535,7 +541,8 @@ int main(int argc, char **argv)
     app.setApplicationName(QStringLiteral("Zorvane"));
     installStringTables(app);
     if (qEnvironmentVariableIsSet(kChildMode))
-        return runApplication(qEnvironmentVariable(kChildWork));
+        return runApplication(qEnvironmentVariable(kChildWork),
+                              qEnvironmentVariableIsSet(kChildWrapped));
     if (qEnvironmentVariableIsSet(kChildReadBack))
         return runReadBackQuit(qEnvironmentVariable(kChildWork),
                                qEnvironmentVariable(kChildReadBack),

@@ -21,7 +21,7 @@ public:
         m_sessions.insert(id, std::move(callbacks));
         return id;
     }
-    void cancel(qint64) override {}
+    bool cancel(qint64) override { return true; }
     QList<qint64> liveSessionIds() const override { return m_sessions.keys(); }
     bool waitUntilIdle(int) override { return true; }
     bool executeToFile(const QStringList &, const QString &) override { return false; }

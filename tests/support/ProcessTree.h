@@ -21,6 +21,27 @@ inline QStringList childrenOf(qint64 pid)
     return children;
 }
 
+// Pids of every process below a process: its children, theirs, and so on.
+inline QStringList descendantsOf(qint64 pid)
+{
+    QStringList found = childrenOf(pid);
+    for (qsizetype index = 0; index < found.size(); ++index)
+        found += childrenOf(found.at(index).toLongLong());
+    return found;
+}
+
+// A process that has ended but that nobody reaped yet counts as gone.
+inline bool isRunning(const QString &pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray stat = file.readAll();
+    const qsizetype afterName = stat.lastIndexOf(')');
+    const char state = afterName > 0 && afterName + 2 < stat.size() ? stat.at(afterName + 2) : 'X';
+    return state != 'Z' && state != 'X';
+}
+
 // The program name of a process ("ffmpeg"), empty when it is gone.
 inline QString commandOf(const QString &pid)
 {

@@ -34,22 +34,6 @@ ZVTargetFormat firstPresetOf(const QStringList &groups)
     return ZVConverterManager::shared().formatTemplateDict.value(groups.first()).first();
 }
 
-ZVMedia sourceMedia(int n)
-{
-    ZVMedia media;
-    media.url = QUrl::fromLocalFile(QStringLiteral("/nonexistent/clip%1.mp4").arg(n));
-    media.ext = QStringLiteral("mp4");
-    media.duration = 60;
-    media.fileSize = 50000000;
-    ZVVideo video;
-    video.videoResolution = QSizeF(1280, 720);
-    video.frameRate = 30;
-    video.bitRate = 4000000;
-    video.encoder = QStringLiteral("h264");
-    media.video = video;
-    return media;
-}
-
 QList<ZVTask> readyTasks(ZVTaskType type)
 {
     const ZVConverterManager &engine = ZVConverterManager::shared();
@@ -59,19 +43,14 @@ QList<ZVTask> readyTasks(ZVTaskType type)
         task.id = QUuid::createUuid().toString();
         task.type = type;
         task.status = ZVTaskStatus::Ready;
-        task.media = sourceMedia(n);
+        task.media = compressSource(QStringLiteral("/nonexistent/clip%1.mp4").arg(n));
+        task.media.ext = QStringLiteral("mp4");
         task.originalUrl = task.media.url;
         if (type == ZVTaskType::ConvertAudio) {
             task.media.video.reset();
             task.format = firstPresetOf(engine.audioFormatGroupList);
         } else if (type == ZVTaskType::CompressVideo) {
-            task.format
-                    = ZVTargetFormat(QStringLiteral("compress"), QStringLiteral("Compress"), {});
-            task.format.videoFormat = QStringLiteral("mp4");
-            task.format.videoResolution = QStringLiteral("1280x720");
-            task.format.videoFrameRate = ZVFrameRate::FPS24;
-            task.format.compressVideoBitRate = 2000000;
-            task.format.compressMode = 0;
+            task.format = compressFormat();
         } else {
             task.format = firstPresetOf(engine.videoFormatGroupList);
         }

@@ -124,6 +124,13 @@ void SelectFormatVC::viewWillAppear()
         shown->reportSelection();
 }
 
+QWidget *SelectFormatVC::initialFocusWidget() const
+{
+    // The arrow keys move through the presets of the tab in view from the start.
+    auto *shown = qobject_cast<FormatTabView *>(m_formatTypeTabView->currentWidget());
+    return shown ? shown->rightMenuTableView() : nullptr;
+}
+
 void SelectFormatVC::changeType(int segment)
 {
     m_formatTypeTabView->setCurrentIndex(segment);

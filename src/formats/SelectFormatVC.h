@@ -60,6 +60,7 @@ protected:
     void buildContent(QBoxLayout *panel) override;
     void viewDidLoad() override;
     void viewWillAppear() override;
+    QWidget *initialFocusWidget() const override;
 
 private:
     void configureTabs();

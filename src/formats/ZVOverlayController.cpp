@@ -3,14 +3,55 @@
 #include "engine/ZVConverterManager.h"
 #include "kit/ActionBarButton.h"
 #include "kit/BackgroundNSView.h"
+#include "kit/TabStops.h"
 #include "model/ZVNotifications.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+namespace {
+
+// The overlay's own widget. While it is shown, Tab and Shift+Tab go round its controls only, and
+// the keys and clicks its controls leave end here instead of reaching what it covers.
+class OverlayView : public QWidget
+{
+public:
+    OverlayView() { setAttribute(Qt::WA_NoMousePropagation); }
+
+protected:
+    bool focusNextPrevChild(bool next) override
+    {
+        // Hiding the overlay moves the focus on through the window.
+        if (!isVisible())
+            return QWidget::focusNextPrevChild(next);
+        QWidget *from = QApplication::focusWidget();
+        if (from != this && !isAncestorOf(from))
+            from = this;
+        for (QWidget *w = step(from, next); w && w != from; w = step(w, next)) {
+            if (isAncestorOf(w) && TabStops::isTabStop(w, this)) {
+                w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                break;
+            }
+        }
+        return true;
+    }
+
+    void keyPressEvent(QKeyEvent *event) override { event->accept(); }
+    void keyReleaseEvent(QKeyEvent *event) override { event->accept(); }
+
+private:
+    static QWidget *step(QWidget *w, bool next)
+    {
+        return next ? w->nextInFocusChain() : w->previousInFocusChain();
+    }
+};
+
+} // namespace
 
 ZVOverlayController::ZVOverlayController(QObject *parent)
     : QObject(parent)
@@ -31,7 +72,7 @@ QWidget *ZVOverlayController::view()
 
 void ZVOverlayController::loadView()
 {
-    m_view = new QWidget;
+    m_view = new OverlayView;
     m_view->installEventFilter(this);
     m_view->setAutoFillBackground(true);
     QPalette dim = m_view->palette();
@@ -80,6 +121,11 @@ void ZVOverlayController::showIn(QWidget *host)
     viewWillAppear();
     if (m_host && m_host != host)
         m_host->removeEventFilter(this);
+    // The control that opened the overlay takes the focus back when it closes. The window's own
+    // record is asked: the opener's pop-up menu may still hold the application's focus.
+    if (QWidget *opener = host->window()->focusWidget();
+        opener != overlay && !overlay->isAncestorOf(opener))
+        m_opener = opener;
     m_host = host;
     overlay->setParent(host);
     overlay->setGeometry(host->rect());
@@ -87,7 +133,12 @@ void ZVOverlayController::showIn(QWidget *host)
     overlay->raise();
     overlay->show();
     // Keys go to the overlay, not to the control behind it that had the focus.
-    overlay->setFocus(Qt::OtherFocusReason);
+    firstFocus()->setFocus(Qt::OtherFocusReason);
+    connect(qApp,
+            &QApplication::focusChanged,
+            this,
+            &ZVOverlayController::keepFocusInside,
+            Qt::UniqueConnection);
 }
 
 bool ZVOverlayController::isShown() const
@@ -95,15 +146,39 @@ bool ZVOverlayController::isShown() const
     return m_view && m_view->parentWidget() && !m_view->isHidden();
 }
 
+void ZVOverlayController::keepFocusInside(QWidget *old, QWidget *now)
+{
+    // A control behind that still takes the focus (by a click beside the host or by a program)
+    // gives it back, so that the keys stay with the overlay.
+    if (!m_host || !m_view || !now || now->window() != m_view->window() || now == m_view
+        || m_view->isAncestorOf(now))
+        return;
+    const bool oldInside = old && m_view->isAncestorOf(old) && TabStops::isTabStop(old, m_view);
+    (oldInside ? old : firstFocus())->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget *ZVOverlayController::firstFocus()
+{
+    QWidget *first = initialFocusWidget();
+    return first && m_view->isAncestorOf(first) ? first : m_view.data();
+}
+
 void ZVOverlayController::removeFromSuperview()
 {
+    disconnect(qApp, &QApplication::focusChanged, this, &ZVOverlayController::keepFocusInside);
     if (m_host)
         m_host->removeEventFilter(this);
     m_host = nullptr;
     if (m_view) {
+        QWidget *focused = m_view->window()->focusWidget();
+        if ((focused == m_view || m_view->isAncestorOf(focused)) && m_opener
+            && m_opener->window() == m_view->window() && m_opener->isVisible()
+            && m_opener->isEnabled())
+            m_opener->setFocus(Qt::OtherFocusReason);
         m_view->hide();
         m_view->setParent(nullptr);
     }
+    m_opener = nullptr;
 }
 
 bool ZVOverlayController::eventFilter(QObject *watched, QEvent *event)

@@ -32,7 +32,8 @@ public:
     // The overlay; made (and set up by viewDidLoad) on first use.
     QWidget *view();
     bool isViewLoaded() const { return !m_view.isNull(); }
-    // Runs viewWillAppear, then adds the view over the whole host.
+    // Runs viewWillAppear, then adds the view over the whole host. Until it closes, the keys and
+    // clicks stay with the overlay; closing gives the focus back to the control that had it.
     void showIn(QWidget *host);
     bool isShown() const;
     // Takes the view out of its host; the controller stays.
@@ -59,6 +60,8 @@ protected:
     virtual void buildContent(QBoxLayout *panel) = 0;
     virtual void viewDidLoad() {}
     virtual void viewWillAppear() {}
+    // The control that has the focus when the overlay shows; none leaves it with the overlay.
+    virtual QWidget *initialFocusWidget() const { return nullptr; }
 
     // The confirm and cancel buttons at the bottom of the panel, wired to the given slots.
     template<typename T>
@@ -81,10 +84,13 @@ protected:
 private:
     void makeButtonRow(QBoxLayout *panel);
     void loadView();
+    void keepFocusInside(QWidget *old, QWidget *now);
+    QWidget *firstFocus();
 
     QPointer<QWidget> m_view;
     QPointer<BackgroundNSView> m_centerView;
     QPointer<QWidget> m_host;
+    QPointer<QWidget> m_opener;
     QPointer<FlatButton> m_confirmButton;
     QPointer<FlatButton> m_cancelButton;
     std::optional<QString> m_taskId;

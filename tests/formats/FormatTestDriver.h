@@ -2,6 +2,7 @@
 
 // Drives the picker and editors through real input events and records what they announce.
 
+#include "model/ZVMedia.h"
 #include "model/ZVNotifications.h"
 #include "model/ZVTargetFormat.h"
 
@@ -41,6 +42,34 @@ public:
     }
     QList<Announcement> list;
 };
+
+// A compress task's source: one minute of 1280x720 H.264 at 30 fps and 4 Mbps in 50 MB.
+inline ZVMedia compressSource(const QString &path = QStringLiteral("/videos/clip.mp4"))
+{
+    ZVMedia media;
+    media.url = QUrl::fromLocalFile(path);
+    media.duration = 60;
+    media.fileSize = 50000000;
+    ZVVideo video;
+    video.videoResolution = QSizeF(1280, 720);
+    video.frameRate = 30;
+    video.bitRate = 4000000;
+    video.encoder = QStringLiteral("h264");
+    media.video = video;
+    return media;
+}
+
+// A compress task's format for that source: MP4 at its own size, 24 fps and 2000 Kbps.
+inline ZVTargetFormat compressFormat()
+{
+    ZVTargetFormat format(QStringLiteral("compress"), QStringLiteral("Compress"), {});
+    format.videoFormat = QStringLiteral("mp4");
+    format.videoResolution = QStringLiteral("1280x720");
+    format.videoFrameRate = ZVFrameRate::FPS24;
+    format.compressVideoBitRate = 2000000;
+    format.compressMode = 0;
+    return format;
+}
 
 // A shown window-sized view for the overlays to cover.
 inline std::unique_ptr<QWidget> makeHost()

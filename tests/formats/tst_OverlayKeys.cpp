@@ -32,21 +32,6 @@ ZVTargetFormat videoPreset()
     return format;
 }
 
-ZVMedia compressSource()
-{
-    ZVMedia media;
-    media.url = QUrl::fromLocalFile(QStringLiteral("/videos/clip.mp4"));
-    media.duration = 60;
-    media.fileSize = 50000000;
-    ZVVideo video;
-    video.videoResolution = QSizeF(1280, 720);
-    video.frameRate = 30;
-    video.bitRate = 4000000;
-    video.encoder = QStringLiteral("h264");
-    media.video = video;
-    return media;
-}
-
 } // namespace
 
 // Escape cancels and Return confirms in the format picker and the editors, through key presses
@@ -81,13 +66,7 @@ private:
             task.id = QStringLiteral("compress");
             task.type = ZVTaskType::CompressVideo;
             task.media = compressSource();
-            task.format
-                    = ZVTargetFormat(QStringLiteral("compress"), QStringLiteral("Compress"), {});
-            task.format.videoFormat = QStringLiteral("mp4");
-            task.format.videoResolution = QStringLiteral("1280x720");
-            task.format.videoFrameRate = ZVFrameRate::FPS24;
-            task.format.compressVideoBitRate = 2000000;
-            task.format.compressMode = 0;
+            task.format = compressFormat();
             ZVConverterManager::shared().compressVideoTasks = {task};
             editor->setTask(task.id, ZVTaskType::CompressVideo);
             editor->setMedia(task.media);

@@ -1,0 +1,325 @@
+#include "support/ActiveWindow.h"
+#include "support/TestMain.h"
+
+#include "FormatTestDriver.h"
+
+#include "engine/ZVConverterManager.h"
+#include "formats/FormatRightMenuTable.h"
+#include "formats/SelectFormatVC.h"
+#include "kit/BackgroundNSView.h"
+#include "kit/FlatButton.h"
+#include "kit/TabStops.h"
+#include "screens/TaskTableCellView.h"
+#include "screens/TaskTableView.h"
+#include "screens/TaskViewController.h"
+#include "shell/MainViewController.h"
+#include "shell/MainWindowController.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMenu>
+#include <QUuid>
+
+using namespace zvtest;
+
+namespace {
+
+constexpr int kRows = 6;
+
+// The control a user opens the overlay with.
+enum class Opener { FormatButton, EditButton, ModifyAll };
+
+ZVTargetFormat firstPresetOf(const QStringList &groups)
+{
+    return ZVConverterManager::shared().formatTemplateDict.value(groups.first()).first();
+}
+
+QList<ZVTask> readyTasks(ZVTaskType type)
+{
+    const ZVConverterManager &engine = ZVConverterManager::shared();
+    QList<ZVTask> tasks;
+    for (int n = 0; n < kRows; ++n) {
+        ZVTask task;
+        task.id = QUuid::createUuid().toString();
+        task.type = type;
+        task.status = ZVTaskStatus::Ready;
+        task.media = compressSource(QStringLiteral("/nonexistent/clip%1.mp4").arg(n));
+        task.media.ext = QStringLiteral("mp4");
+        task.originalUrl = task.media.url;
+        if (type == ZVTaskType::ConvertAudio) {
+            task.media.video.reset();
+            task.format = firstPresetOf(engine.audioFormatGroupList);
+        } else if (type == ZVTaskType::CompressVideo) {
+            task.format = compressFormat();
+        } else {
+            task.format = firstPresetOf(engine.videoFormatGroupList);
+        }
+        tasks << task;
+    }
+    return tasks;
+}
+
+// What the page behind an overlay shows: its tasks in order and the ticked ones.
+struct PageState
+{
+    QStringList taskIds;
+    QSet<QString> selected;
+    bool operator==(const PageState &other) const = default;
+};
+
+} // namespace
+
+// While the format picker or an editor is open over the main window, the keyboard and the mouse
+// stay with it: Tab and Shift+Tab go round its controls, nothing behind takes a key or a click,
+// Escape closes it from wherever the focus is, and closing gives the focus back to the control
+// that opened it.
+class tst_OverlayFocus : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<MainWindowController> m_window;
+    MainViewController *m_main = nullptr;
+    TaskViewController *m_screen = nullptr;
+
+    ZVConverterManager &engine() { return ZVConverterManager::shared(); }
+
+    void showPage(ZVTaskType type, const QSize &size)
+    {
+        engine().tasks(type) = readyTasks(type);
+        m_window = std::make_unique<MainWindowController>(nullptr, engine());
+        QVERIFY(showActive(*m_window, size));
+        m_main = m_window->mainViewController();
+        m_main->selectMenuRow(MainViewController::rowOfTaskType(type));
+        m_screen = dynamic_cast<TaskViewController *>(m_main->taskScreen(type));
+        QVERIFY(m_screen);
+        m_screen->updateEmptyViews();
+        m_screen->reloadTable();
+        m_main->taskListDidChange(type);
+        QTRY_VERIFY(m_screen->rowView(1) && m_screen->rowView(1)->isVisible());
+    }
+
+    PageState pageState()
+    {
+        PageState state;
+        for (const ZVTask &task : m_screen->tasks())
+            state.taskIds << task.id;
+        for (qsizetype row = 0; row < m_screen->tasks().size(); ++row) {
+            TaskTableCellView *cell = m_screen->rowView(row);
+            if (cell && cell->selectTaskBtn()->isChecked())
+                state.selected << m_screen->tasks().at(row).id;
+        }
+        return state;
+    }
+
+    QWidget *openerControl(Opener opener)
+    {
+        switch (opener) {
+        case Opener::FormatButton:
+            return m_screen->rowView(1)->formatBtn();
+        case Opener::EditButton:
+            return m_screen->rowView(1)->editButton();
+        case Opener::ModifyAll:
+            break;
+        }
+        return m_main->modifyAllBtn();
+    }
+
+    // The overlay shown over the main screen, or null.
+    QWidget *shownOverlay() const
+    {
+        for (QWidget *child : m_main->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (child->isVisible()
+                && child->findChild<BackgroundNSView *>(QStringLiteral("centerView")))
+                return child;
+        }
+        return nullptr;
+    }
+
+    // Opens the overlay from its control with the keyboard, as a user does.
+    void openWithKeys(Opener opener, QWidget *&overlay)
+    {
+        QWidget *control = openerControl(opener);
+        QVERIFY(control && control->isVisible() && control->isEnabled());
+        control->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(control, Qt::Key_Space);
+        if (opener == Opener::ModifyAll) {
+            QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+            QWidget *menu = QApplication::activePopupWidget();
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+            // The offscreen platform reports the closed menu's window active late; a window
+            // manager gives the activation back to the main window.
+            QTRY_VERIFY(!menu->isVisible());
+            settle();
+            QVERIFY(showActive(*m_window, m_window->size()));
+        }
+        QTRY_VERIFY(shownOverlay());
+        overlay = shownOverlay();
+        QVERIFY(overlay->isAncestorOf(QApplication::focusWidget())
+                || QApplication::focusWidget() == overlay);
+    }
+
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *target = QApplication::focusWidget();
+        QVERIFY(target);
+        QTest::keyClick(target, key, modifiers);
+        settle();
+    }
+
+private slots:
+    void cleanup()
+    {
+        m_window.reset();
+        for (ZVTaskType type : {ZVTaskType::ConvertVideo,
+                                ZVTaskType::CompressVideo,
+                                ZVTaskType::ConvertAudio,
+                                ZVTaskType::MergeVideo})
+            engine().tasks(type).clear();
+        engine().selectedConvertVideoTasks.clear();
+        engine().selectedCompressVideoTasks.clear();
+        engine().selectedConvertAudioTasks.clear();
+    }
+
+    void keysAndClicksStayWithTheOverlay_data()
+    {
+        QTest::addColumn<ZVTaskType>("type");
+        QTest::addColumn<Opener>("opener");
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {QSize(1024, 640), QSize(1280, 800)}) {
+            const QString at = QStringLiteral(" %1x%2").arg(size.width()).arg(size.height());
+            QTest::newRow(qPrintable("picker" + at))
+                    << ZVTaskType::ConvertVideo << Opener::FormatButton << size;
+            QTest::newRow(qPrintable("video editor" + at))
+                    << ZVTaskType::ConvertVideo << Opener::EditButton << size;
+            QTest::newRow(qPrintable("audio editor" + at))
+                    << ZVTaskType::ConvertAudio << Opener::EditButton << size;
+            QTest::newRow(qPrintable("compress editor" + at))
+                    << ZVTaskType::CompressVideo << Opener::EditButton << size;
+            QTest::newRow(qPrintable("modify all picker" + at))
+                    << ZVTaskType::ConvertVideo << Opener::ModifyAll << size;
+        }
+    }
+
+    void keysAndClicksStayWithTheOverlay()
+    {
+        QFETCH(ZVTaskType, type);
+        QFETCH(Opener, opener);
+        QFETCH(QSize, size);
+        ZV_STEP(showPage(type, size));
+        if (opener == Opener::ModifyAll)
+            m_screen->rowView(0)->selectTaskBtn()->click();
+        const PageState before = pageState();
+        AnnouncementRecorder heard;
+        QWidget *overlay = nullptr;
+        ZV_STEP(openWithKeys(opener, overlay));
+        const QList<QWidget *> stops = TabStops::inReadingOrder(overlay);
+        QVERIFY(stops.size() >= 3);
+
+        // Round the overlay's controls twice each way: every one is reached in turn, nothing
+        // behind is, and the round starts again after the last.
+        for (const bool forward : {true, false}) {
+            QList<QWidget *> reached;
+            for (qsizetype step = 0; step < 2 * stops.size() + 4; ++step) {
+                ZV_STEP(press(Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier));
+                QWidget *focused = QApplication::focusWidget();
+                QVERIFY2(overlay->isAncestorOf(focused),
+                         qPrintable(QStringLiteral("step %1 left for %2")
+                                            .arg(step)
+                                            .arg(focused ? focused->metaObject()->className()
+                                                         : "nothing")));
+                QVERIFY(reached.isEmpty() || reached.last() != focused);
+                reached << focused;
+            }
+            QCOMPARE(QSet<QWidget *>(reached.begin(), reached.end()).size(), stops.size());
+            for (qsizetype step = stops.size(); step < reached.size(); ++step)
+                QCOMPARE(reached.at(step), reached.at(step - stops.size()));
+        }
+        QVERIFY(shownOverlay() == overlay);
+
+        // Clicks where the row's check box and delete button are land on the overlay.
+        TaskTableCellView *row = m_screen->rowView(0);
+        for (QWidget *behind : {static_cast<QWidget *>(row->selectTaskBtn()),
+                                static_cast<QWidget *>(row->deleteBtn())}) {
+            const QPoint at = behind->mapTo(m_window.get(), behind->rect().center());
+            QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, at);
+            settle();
+        }
+        QVERIFY(shownOverlay() == overlay);
+        QVERIFY(overlay->isAncestorOf(QApplication::focusWidget()));
+
+        // A control behind that is handed the focus gives it straight back: Space then presses
+        // nothing there.
+        row->deleteBtn()->setFocus(Qt::TabFocusReason);
+        settle();
+        QVERIFY(overlay->isAncestorOf(QApplication::focusWidget()));
+        if (!qobject_cast<QAbstractButton *>(QApplication::focusWidget()))
+            ZV_STEP(press(Qt::Key_Space));
+        QVERIFY(shownOverlay() == overlay);
+        QCOMPARE(pageState(), before);
+        QVERIFY(heard.list.isEmpty());
+
+        // Escape closes it from every control it has, and the opener has the focus again.
+        QWidget *control = openerControl(opener);
+        for (qsizetype at = 0; at <= stops.size(); ++at) {
+            if (!shownOverlay())
+                ZV_STEP(openWithKeys(opener, overlay));
+            for (qsizetype step = 0; step < at; ++step)
+                ZV_STEP(press(Qt::Key_Tab));
+            ZV_STEP(press(Qt::Key_Escape));
+            QVERIFY2(!shownOverlay(), qPrintable(QStringLiteral("after %1 Tabs").arg(at)));
+            QCOMPARE(QApplication::focusWidget(), control);
+        }
+        QCOMPARE(pageState(), before);
+        QVERIFY(heard.list.isEmpty());
+
+        // Confirming with Return gives the focus back as well.
+        ZV_STEP(openWithKeys(opener, overlay));
+        ZV_STEP(press(Qt::Key_Return));
+        QVERIFY(!shownOverlay());
+        QCOMPARE(heard.list.size(), 1);
+        QCOMPARE(QApplication::focusWidget(), control);
+    }
+
+    // The picker opens with the focus on its preset list: the arrows move through the presets at
+    // once, and Return applies the one they reached to the row's task.
+    void pickerPresetsTakeTheArrowsAtOnce_data()
+    {
+        QTest::addColumn<ZVTaskType>("type");
+        QTest::newRow("convert video") << ZVTaskType::ConvertVideo;
+        QTest::newRow("convert audio") << ZVTaskType::ConvertAudio;
+    }
+
+    void pickerPresetsTakeTheArrowsAtOnce()
+    {
+        QFETCH(ZVTaskType, type);
+        ZV_STEP(showPage(type, QSize(1024, 640)));
+        QWidget *overlay = nullptr;
+        ZV_STEP(openWithKeys(Opener::FormatButton, overlay));
+        SelectFormatVC *picker = m_screen->rowView(1)->selectFormatVC();
+        QVERIFY(picker && picker->view() == overlay);
+        auto *presets = qobject_cast<FormatRightMenuTable *>(QApplication::focusWidget());
+        QVERIFY(presets);
+        QVERIFY(presets->isVisible());
+        QVERIFY(presets->count() >= 3);
+        QCOMPARE(presets->currentRow(), 0);
+
+        ZV_STEP(press(Qt::Key_Down));
+        ZV_STEP(press(Qt::Key_Down));
+        QCOMPARE(presets->currentRow(), 2);
+        const std::optional<ZVTargetFormat> third = presets->selectedPreset();
+        QVERIFY(third);
+        QVERIFY(picker->selectedFormat());
+        QCOMPARE(picker->selectedFormat()->id, third->id);
+        QCOMPARE(picker->selectedFormat()->group, third->group);
+
+        ZV_STEP(press(Qt::Key_Return));
+        QVERIFY(!shownOverlay());
+        QCOMPARE(engine().tasks(type).at(1).format.id, third->id);
+        QCOMPARE(engine().tasks(type).at(1).format.group, third->group);
+        QCOMPARE(QApplication::focusWidget(), m_screen->rowView(1)->formatBtn());
+    }
+};
+
+ZV_TEST_MAIN(tst_OverlayFocus)
+#include "tst_OverlayFocus.moc"

@@ -1,7 +1,9 @@
 #include "kit/ZVSegmentCell.h"
 
+#include "kit/FocusRing.h"
 #include "platform/NamedColors.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -45,6 +47,7 @@ ZVSegmentCell::ZVSegmentCell(QWidget *parent)
     : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void ZVSegmentCell::setSegmentCount(int count)
@@ -148,6 +151,8 @@ void ZVSegmentCell::paintEvent(QPaintEvent *)
         painter.setPen(text);
         painter.drawText(frame, Qt::AlignCenter | Qt::TextSingleLine, m_labels[i]);
     }
+    if (hasFocus() && FocusRing::isShown(this) && m_selected >= 0)
+        FocusRing::paint(painter, segmentFrame(m_selected), kCornerRadius);
 }
 
 int ZVSegmentCell::segmentAt(const QPointF &point) const
@@ -168,4 +173,26 @@ void ZVSegmentCell::mousePressEvent(QMouseEvent *event)
     }
     setSelectedSegment(segment);
     emit segmentClicked(segment);
+}
+
+void ZVSegmentCell::keyPressEvent(QKeyEvent *event)
+{
+    int step = 0;
+    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Up)
+        step = -1;
+    else if (event->key() == Qt::Key_Right || event->key() == Qt::Key_Down)
+        step = 1;
+    if (step == 0 || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // The next segment that can be chosen, as a click on it would.
+    for (int i = m_selected + step; i >= 0 && i < segmentCount(); i += step) {
+        if (m_enabled[i]) {
+            setSelectedSegment(i);
+            emit segmentClicked(i);
+            break;
+        }
+    }
+    event->accept();
 }

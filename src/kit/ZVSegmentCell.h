@@ -7,7 +7,7 @@
 // A segmented control drawn in the application's colours: the selected segment in the accent,
 // the others in the cell colour; the first segment is rounded on its left side, the last on its
 // right side, the ones between are plain. One segment at a time is selected; clicking an enabled
-// segment selects it and emits segmentClicked.
+// segment, or moving to one with the arrow keys, selects it and emits segmentClicked.
 class ZVSegmentCell : public QWidget
 {
     Q_OBJECT
@@ -37,6 +37,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     int segmentAt(const QPointF &point) const;

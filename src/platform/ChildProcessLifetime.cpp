@@ -93,13 +93,7 @@ std::optional<FileIdentity> fileHeldByProcessGroup(qint64 leaderPid, const QStri
             continue;
         if (!holdsOpen(pid, target))
             continue;
-        FileIdentity identity;
-        identity.device = quint64(target.st_dev);
-        identity.inode = quint64(target.st_ino);
-        identity.sizeBytes = qint64(target.st_size);
-        identity.modifiedSeconds = qint64(target.st_mtim.tv_sec);
-        identity.modifiedNanoseconds = qint64(target.st_mtim.tv_nsec);
-        return identity;
+        return FileIdentity::ofStat(target);
     }
     return std::nullopt;
 }

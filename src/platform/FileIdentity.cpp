@@ -14,13 +14,7 @@ std::optional<FileIdentity> identityOf(const QString &path, bool followLink)
     const QByteArray name = QFile::encodeName(path);
     if ((followLink ? ::stat(name.constData(), &info) : ::lstat(name.constData(), &info)) != 0)
         return std::nullopt;
-    FileIdentity identity;
-    identity.device = quint64(info.st_dev);
-    identity.inode = quint64(info.st_ino);
-    identity.sizeBytes = qint64(info.st_size);
-    identity.modifiedSeconds = qint64(info.st_mtim.tv_sec);
-    identity.modifiedNanoseconds = qint64(info.st_mtim.tv_nsec);
-    return identity;
+    return FileIdentity::ofStat(info);
 }
 
 } // namespace
@@ -33,4 +27,15 @@ std::optional<FileIdentity> FileIdentity::of(const QString &path)
 std::optional<FileIdentity> FileIdentity::ofTarget(const QString &path)
 {
     return identityOf(path, true);
+}
+
+FileIdentity FileIdentity::ofStat(const struct stat &info)
+{
+    FileIdentity identity;
+    identity.device = quint64(info.st_dev);
+    identity.inode = quint64(info.st_ino);
+    identity.sizeBytes = qint64(info.st_size);
+    identity.modifiedSeconds = qint64(info.st_mtim.tv_sec);
+    identity.modifiedNanoseconds = qint64(info.st_mtim.tv_nsec);
+    return identity;
 }

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+struct stat;
+
 // What tells one file apart from another that later takes its name: the item at a path (a link
 // itself, not what it points to), its size and its modification time.
 struct FileIdentity
@@ -20,6 +22,8 @@ struct FileIdentity
     static std::optional<FileIdentity> of(const QString &path);
     // The item a link at path leads to (the item itself when it is none).
     static std::optional<FileIdentity> ofTarget(const QString &path);
+    // The item a stat call has described.
+    static FileIdentity ofStat(const struct stat &info);
 
     bool operator==(const FileIdentity &other) const = default;
     // The same item on disk, however it changed since (a file still being written).

@@ -1,14 +1,18 @@
 #include "support/ActiveWindow.h"
+#include "support/ColorContrast.h"
+#include "support/MainWindowRows.h"
 #include "support/TestMain.h"
 
 #include "FormatTestDriver.h"
 
 #include "engine/ZVConverterManager.h"
 #include "formats/FormatRightMenuTable.h"
+#include "formats/FormatTabView.h"
 #include "formats/SelectFormatVC.h"
 #include "kit/BackgroundNSView.h"
 #include "kit/FlatButton.h"
 #include "kit/TabStops.h"
+#include "kit/ZVSegmentCell.h"
 #include "screens/TaskTableCellView.h"
 #include "screens/TaskTableView.h"
 #include "screens/TaskViewController.h"
@@ -18,7 +22,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
-#include <QUuid>
 
 using namespace zvtest;
 
@@ -37,15 +40,10 @@ ZVTargetFormat firstPresetOf(const QStringList &groups)
 QList<ZVTask> readyTasks(ZVTaskType type)
 {
     const ZVConverterManager &engine = ZVConverterManager::shared();
-    QList<ZVTask> tasks;
-    for (int n = 0; n < kRows; ++n) {
-        ZVTask task;
-        task.id = QUuid::createUuid().toString();
-        task.type = type;
-        task.status = ZVTaskStatus::Ready;
-        task.media = compressSource(QStringLiteral("/nonexistent/clip%1.mp4").arg(n));
+    QList<ZVTask> tasks = zvtest::readyTasks(type, kRows);
+    for (ZVTask &task : tasks) {
+        task.media = compressSource(task.originalUrl.toLocalFile());
         task.media.ext = QStringLiteral("mp4");
-        task.originalUrl = task.media.url;
         if (type == ZVTaskType::ConvertAudio) {
             task.media.video.reset();
             task.format = firstPresetOf(engine.audioFormatGroupList);
@@ -54,7 +52,6 @@ QList<ZVTask> readyTasks(ZVTaskType type)
         } else {
             task.format = firstPresetOf(engine.videoFormatGroupList);
         }
-        tasks << task;
     }
     return tasks;
 }
@@ -171,14 +168,7 @@ private slots:
     void cleanup()
     {
         m_window.reset();
-        for (ZVTaskType type : {ZVTaskType::ConvertVideo,
-                                ZVTaskType::CompressVideo,
-                                ZVTaskType::ConvertAudio,
-                                ZVTaskType::MergeVideo})
-            engine().tasks(type).clear();
-        engine().selectedConvertVideoTasks.clear();
-        engine().selectedCompressVideoTasks.clear();
-        engine().selectedConvertAudioTasks.clear();
+        zvtest::clearAllTasks();
     }
 
     void keysAndClicksStayWithTheOverlay_data()
@@ -318,6 +308,56 @@ private slots:
         QCOMPARE(engine().tasks(type).at(1).format.id, third->id);
         QCOMPARE(engine().tasks(type).at(1).format.group, third->group);
         QCOMPARE(QApplication::focusWidget(), m_screen->rowView(1)->formatBtn());
+    }
+
+    void pickerTabsTakeTheKeyboard_data()
+    {
+        QTest::addColumn<ZVTaskType>("type");
+        QTest::addColumn<int>("afterRight");
+        QTest::addColumn<ZVFormatType>("shownAfterRight");
+        QTest::newRow("convert video: on to audio")
+                << ZVTaskType::ConvertVideo << 1 << ZVFormatType::AudioFormat;
+        // Audio is the only kind an audio row can take: the arrows pass over the others.
+        QTest::newRow("convert audio: stays on audio")
+                << ZVTaskType::ConvertAudio << 1 << ZVFormatType::AudioFormat;
+    }
+
+    // The kinds of preset above the lists are reached with Tab and chosen with the arrows, and
+    // the one chosen shows the ring.
+    void pickerTabsTakeTheKeyboard()
+    {
+        QFETCH(ZVTaskType, type);
+        QFETCH(int, afterRight);
+        QFETCH(ZVFormatType, shownAfterRight);
+        ZV_STEP(showPage(type, QSize(1024, 640)));
+        QWidget *overlay = nullptr;
+        ZV_STEP(openWithKeys(Opener::FormatButton, overlay));
+        SelectFormatVC *picker = m_screen->rowView(1)->selectFormatVC();
+        QVERIFY(picker && picker->view() == overlay);
+        ZVSegmentCell *kinds = picker->formatTypeSegment();
+        const qsizetype stops = TabStops::inReadingOrder(overlay).size();
+        for (qsizetype step = 0; step <= stops && QApplication::focusWidget() != kinds; ++step)
+            ZV_STEP(press(Qt::Key_Tab));
+        QCOMPARE(QApplication::focusWidget(), kinds);
+        const int first = kinds->selectedSegment();
+
+        const QRect chosen = kinds->segmentFrame(first).toRect().translated(
+                kinds->mapTo(m_window.get(), QPoint()));
+        const QImage ringed = m_window->grab().toImage();
+        ZV_STEP(press(Qt::Key_Tab));
+        const QImage plain = m_window->grab().toImage();
+        QVERIFY2(zvtest::ringThickness(ringed, plain, chosen, 3.0) >= 2,
+                 "the chosen kind shows no ring");
+        ZV_STEP(press(Qt::Key_Tab, Qt::ShiftModifier));
+        QCOMPARE(QApplication::focusWidget(), kinds);
+
+        ZV_STEP(press(Qt::Key_Right));
+        QCOMPARE(kinds->selectedSegment(), afterRight);
+        QTRY_VERIFY(picker->tabView(shownAfterRight)->isVisible());
+        ZV_STEP(press(Qt::Key_Left));
+        QCOMPARE(kinds->selectedSegment(), first);
+        QVERIFY(shownOverlay() == overlay);
+        QCOMPARE(QApplication::focusWidget(), kinds);
     }
 };
 

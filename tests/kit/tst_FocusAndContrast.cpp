@@ -21,6 +21,7 @@
 #include "screens/TaskTableCellView.h"
 #include "screens/TaskTableView.h"
 #include "screens/TaskViewController.h"
+#include "shell/LeftMenuCellView.h"
 #include "shell/LeftMenuTable.h"
 #include "shell/MainViewController.h"
 #include "shell/MainWindowController.h"
@@ -318,6 +319,40 @@ private slots:
                    zvtest::strongestContrast(
                            painted, QRect(box.topLeft() * dpr, box.size() * dpr), bar),
                    3.0);
+        }
+
+        // Each left-menu title on the selection's gradient, where the title begins and where it
+        // ends: the gradient changes along the row.
+        {
+            LeftMenuTable *menu = main->leftMenuTable();
+            const int shown = menu->selectedRow();
+            for (int r = 0; r < menu->rowCount(); ++r) {
+                const QRect row = menu->visualRect(menu->model()->index(r, 0));
+                QTest::mouseClick(menu->viewport(), Qt::LeftButton, {}, row.center());
+                QTRY_COMPARE(menu->selectedRow(), r);
+                QVERIFY(waitUntilAllResting(&window));
+                QLabel *title = menu->cellView(r)->menuTitle();
+                const QImage painted = menu->viewport()->grab().toImage();
+                const qreal dpr = painted.devicePixelRatio();
+                const QRect text(title->mapTo(menu->viewport(), QPoint()),
+                                 QSize(title->fontMetrics().horizontalAdvance(title->text()),
+                                       title->height()));
+                for (int x : {text.left(), text.right()}) {
+                    const QRgb fill = painted.pixel(QPoint(x, row.top() + 2) * dpr);
+                    const int from = std::max(text.left(), x - 12);
+                    const QRect part(
+                            from, text.top(), std::min(text.right(), x + 12) - from, text.height());
+                    expect(qPrintable(QStringLiteral("left menu title %1").arg(r)),
+                           zvtest::strongestContrast(
+                                   painted, QRect(part.topLeft() * dpr, part.size() * dpr), fill),
+                           4.5);
+                }
+            }
+            const QRect back = menu->visualRect(menu->model()->index(shown, 0));
+            QTest::mouseClick(menu->viewport(), Qt::LeftButton, {}, back.center());
+            QTRY_COMPARE(menu->selectedRow(), shown);
+            QTRY_VERIFY(table->viewAtRow(0, false) && table->viewAtRow(0, false)->isVisible());
+            QVERIFY(waitUntilAllResting(&window));
         }
 
         // The picker, opened from the first row's format button. Its tabs that are not chosen,

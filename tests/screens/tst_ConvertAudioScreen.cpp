@@ -4,6 +4,7 @@
 #include "support/UsageEventLog.h"
 
 #include "engine/ZVConverterManager.h"
+#include "engine/ZVOutputCheck.h"
 #include "formats/EditAudioFormatVC.h"
 #include "formats/SelectFormatVC.h"
 #include "kit/ActionBarButton.h"
@@ -18,6 +19,7 @@
 #include "model/ZVEncodingChoices.h"
 #include "model/ZVNotifications.h"
 #include "model/ZVSettings.h"
+#include "platform/FFmpegProgressParser.h"
 #include "platform/FileDates.h"
 #include "platform/MediaInformation.h"
 #include "platform/ProcessFFmpegRunner.h"
@@ -33,6 +35,7 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 class tst_ConvertAudioScreen : public QObject
 {
@@ -460,6 +463,75 @@ private slots:
                                          .contains(qtTrId("HUDMsg.SourceKept.NotReadWhole")),
                                  10000);
         QCOMPARE(QFileInfo(source).size(), cut);
+    }
+
+    // A source may read to its end and still not be held whole by the output: FFmpeg skipped a
+    // damaged stretch in its middle, or it states no length to compare with. It stays, and the
+    // output is kept.
+    void aSourceNotKnownToBeReadWholeStays_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("encoding");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("damaged in its middle")
+                << "damaged.mp3" << QStringList{"-b:a", "64k"} << true;
+        // As a FLAC written to a pipe: its header never learns how many samples follow.
+        QTest::newRow("length unknown")
+                << "streamed.flac" << QStringList{"-seekable", "0"} << false;
+    }
+
+    void aSourceNotKnownToBeReadWholeStays()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, encoding);
+        QFETCH(bool, damaged);
+        ZVSettings::setDeleteConvertOriginalFile(true);
+        const QString source = zvtest::makeAudio(m_dir->filePath(name), 4, encoding);
+        QVERIFY(!source.isEmpty());
+        if (damaged) {
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(file.size() / 2));
+            QVERIFY(file.write(QByteArray(400, 0x55)) == 400);
+        }
+        // Only one rule keeps each source: FFmpeg reads both to their ends, and logs errors for
+        // the damaged one alone.
+        const zvtest::ToolResult read = zvtest::runTool("ffmpeg",
+                                                        {"-nostdin",
+                                                         "-loglevel",
+                                                         "error",
+                                                         "-progress",
+                                                         "pipe:1",
+                                                         "-i",
+                                                         source,
+                                                         "-f",
+                                                         "null",
+                                                         "-"});
+        QVERIFY(read.ok());
+        const QList<qint64> readMs = FFmpegProgressParser().feed(read.standardOutput);
+        QVERIFY(!readMs.isEmpty());
+        QCOMPARE(!read.standardError.isEmpty(), damaged);
+        const double probedSeconds = zvtest::probeDuration(source);
+        if (damaged)
+            QVERIFY(ZVOutputCheck::durationIsClose(double(readMs.last()) / 1000, probedSeconds));
+        else
+            QCOMPARE(probedSeconds, -1.0);
+
+        ZV_STEP(zvtest::loadFiles(m_screen, {source}));
+        QCOMPARE(tasks().at(0).media.duration > 0, damaged);
+        QTest::mouseClick(m_screen->convertAudioRow(0)->startBtn(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([this] { return tasks().at(0).status == ZVTaskStatus::Completed; },
+                                60000));
+        QVERIFY(tasks().at(0).targetUrl);
+        QVERIFY(zvtest::probeDuration(tasks().at(0).targetUrl->toLocalFile()) > 3.5);
+        QTRY_VERIFY_WITH_TIMEOUT(zvtest::hudTexts(m_screen->convertAudioView())
+                                         .contains(qtTrId("HUDMsg.SourceKept.NotReadWhole")),
+                                 10000);
+        // A Trash step started all the same would have ended by now.
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(QFile::exists(source));
+        QCOMPARE(tasks().at(0).status, ZVTaskStatus::Completed);
+        QVERIFY(QFile::exists(tasks().at(0).targetUrl->toLocalFile()));
     }
 
     void audioPoolQueuesAndIgnoresVideoTasks()

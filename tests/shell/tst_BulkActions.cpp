@@ -33,6 +33,11 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 namespace {
 
 // Sessions run until the test ends them; a cancelled one ends at once. Probes and thumbnails
@@ -91,6 +96,51 @@ void writePartial(zvtest::DrivenRunner &runner, const ZVTask &task)
     file.close();
     runner.statistics(task.ffmpegSessionId, 500);
 }
+
+// The Trash's system step waits until the test opens the gate, then moves the item for real. The
+// gate opens by itself after a while: a step run on the window's thread would otherwise hold the
+// window, and the test with it, for ever.
+class TrashGate
+{
+public:
+    static constexpr int kDeadlineMs = 20000;
+
+    static Trash trashBehind(const std::shared_ptr<TrashGate> &gate)
+    {
+        return Trash([gate](const QString &path, QString *pathInTrash) {
+            gate->pass();
+            const std::optional<QString> moved = Trash().moveToTrash(path);
+            if (moved)
+                *pathInTrash = *moved;
+            return moved.has_value();
+        });
+    }
+
+    bool entered() const { return m_entered; }
+    bool openedByItself() const { return m_openedByItself; }
+    void open()
+    {
+        const std::lock_guard opening(m_lock);
+        m_open = true;
+        m_opened.notify_all();
+    }
+
+private:
+    void pass()
+    {
+        m_entered = true;
+        std::unique_lock waiting(m_lock);
+        if (!m_opened.wait_for(
+                    waiting, std::chrono::milliseconds(kDeadlineMs), [this] { return m_open; }))
+            m_openedByItself = true;
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_opened;
+    bool m_open = false;
+    std::atomic_bool m_entered = false;
+    std::atomic_bool m_openedByItself = false;
+};
 
 } // namespace
 
@@ -158,6 +208,14 @@ class tst_BulkActions : public QObject
         m_convert->addFiles(zvtest::fileUrls(added), false);
         QTRY_COMPARE_WITH_TIMEOUT(m_convert->tasks().size(), before + 1, 60000);
         QVERIFY(m_convert->isLoading());
+    }
+
+    const ZVTask &convertTaskOf(const QString &sourcePath)
+    {
+        const QList<ZVTask> &tasks = m_convert->tasks();
+        return *std::find_if(tasks.cbegin(), tasks.cend(), [&sourcePath](const ZVTask &task) {
+            return task.originalUrl.toLocalFile() == sourcePath;
+        });
     }
 
     // Starts every task of the page with its Start All: as many run as the pool allows.
@@ -632,26 +690,61 @@ private slots:
         ZV_STEP(zvtest::loadFiles(m_convert, {next, refused}));
 
         ZV_STEP(startAll(ZVTaskType::ConvertVideo));
-        const QList<ZVTask> &tasks = m_convert->tasks();
-        const auto taskOf = [&tasks](const QString &path) {
-            return *std::find_if(tasks.cbegin(), tasks.cend(), [&path](const ZVTask &task) {
-                return task.originalUrl.toLocalFile() == path;
-            });
-        };
-        QCOMPARE(taskOf(refused).status, ZVTaskStatus::Running);
-        QCOMPARE(taskOf(next).status, ZVTaskStatus::Waiting);
-        QVERIFY(QTest::qWaitFor([&] { return taskOf(refused).status == ZVTaskStatus::Completed; },
-                                60000));
+        QCOMPARE(convertTaskOf(refused).status, ZVTaskStatus::Running);
+        QCOMPARE(convertTaskOf(next).status, ZVTaskStatus::Waiting);
+        QVERIFY(QTest::qWaitFor(
+                [&] { return convertTaskOf(refused).status == ZVTaskStatus::Completed; }, 60000));
         QTRY_VERIFY_WITH_TIMEOUT(zvtest::hudTexts(m_convert->convertVideoView())
                                          .contains(qtTrId("HUDMsg.SourceKept.TrashFailed")),
                                  30000);
         QVERIFY(QFile::exists(refused));
-        QVERIFY(QTest::qWaitFor([&] { return taskOf(next).status == ZVTaskStatus::Completed; },
-                                60000));
+        QVERIFY(QTest::qWaitFor(
+                [&] { return convertTaskOf(next).status == ZVTaskStatus::Completed; }, 60000));
         // With a usable trash the next source goes there as usual.
         if (!lockRecords)
             QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(next), 30000);
         QVERIFY(QFile::exists(refused));
+    }
+
+    // The Trash step may take long on a slow file system: meanwhile the window answers, and the
+    // next waiting task takes the place the finished one freed.
+    void theWindowGoesOnWhileASourceGoesToTheTrash()
+    {
+        engine().setFFmpegRunner(std::make_shared<ProcessFFmpegRunner>());
+        engine().setOutputVerifier({});
+        ZVSettings::setDefaultMaximumRunningVideoTasks(1);
+        ZVSettings::setDeleteConvertOriginalFile(true);
+        const auto gate = std::make_shared<TrashGate>();
+        const auto restore = qScopeGuard([gate] {
+            gate->open();
+            ZVSettings::setDeleteConvertOriginalFile(false);
+        });
+        m_convert->setTrash(TrashGate::trashBehind(gate));
+        const QString first
+                = m_dir.filePath(QStringLiteral("in/slow trash %1.mp4").arg(++m_copies));
+        const QString second
+                = m_dir.filePath(QStringLiteral("in/slow trash %1.mp4").arg(++m_copies));
+        QVERIFY(QFile::copy(m_video, first) && QFile::copy(m_video, second));
+        ZV_STEP(zvtest::loadFiles(m_convert, {second, first}));
+
+        ZV_STEP(startAll(ZVTaskType::ConvertVideo));
+        QCOMPARE(convertTaskOf(first).status, ZVTaskStatus::Running);
+        QCOMPARE(convertTaskOf(second).status, ZVTaskStatus::Waiting);
+        QVERIFY(QTest::qWaitFor([&] { return gate->entered(); }, 60000));
+        bool answered = false;
+        QTimer::singleShot(0, m_main, [&answered] { answered = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(convertTaskOf(second).status, ZVTaskStatus::Running, 10000);
+        QVERIFY2(!gate->openedByItself(), "the window waited for the Trash step");
+        QCOMPARE(convertTaskOf(first).status, ZVTaskStatus::Completed);
+        QVERIFY(QFile::exists(first));
+
+        gate->open();
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(first), 30000);
+        QVERIFY(QFile::exists(Trash::homeTrashFolder() + "/files/" + QFileInfo(first).fileName()));
+        QVERIFY(QTest::qWaitFor(
+                [&] { return convertTaskOf(second).status == ZVTaskStatus::Completed; }, 60000));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(second), 30000);
     }
 
     // One file added to the compress page by its path and to the convert page through a link is

@@ -1,5 +1,7 @@
 #include "kit/AlertHelper.h"
 
+#include "kit/ApplicationQuit.h"
+
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -65,9 +67,10 @@ int showAlert(const QString &messageText,
         box.setEscapeButton(second ? second : first);
     }
 
-    box.exec();
+    ApplicationQuit::execModal(box);
     // No button at all when the application quits under the box (a termination signal ends every
-    // event loop): that is a close without a button, never an answer the user did not give.
+    // event loop) or the box never opened in a quit: that is a close without a button, never an
+    // answer the user did not give.
     const QAbstractButton *clicked = box.clickedButton();
     int response = dismissible ? kAlertDismissedReturn : kAlertSecondButtonReturn;
     if (clicked && clicked == first)

@@ -20,7 +20,8 @@ enum class AlertEscape { AnswersSecondButton, Dismisses };
 // answers 1000, the second 1001. Escape or the window's close button answer the second button
 // of a question (AnswersSecondButton: its "No"), or kAlertDismissedReturn (Dismisses, and always
 // for a box with one button): a box closed without a button never answers its first button,
-// and neither does one that ends because the application quits under it.
+// and neither does one that ends because the application quits under it. Once the application
+// has begun to quit no box opens: it answers as one closed without a button.
 // Every text shows as plain text. The completion, when given, receives the answer before it is
 // returned. Main thread only.
 int showAlert(const QString &messageText,

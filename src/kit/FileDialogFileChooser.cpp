@@ -1,5 +1,7 @@
 #include "kit/FileDialogFileChooser.h"
 
+#include "kit/ApplicationQuit.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -80,7 +82,7 @@ std::optional<QList<QUrl>> FileDialogFileChooser::chooseFiles(const FileChooserR
     QFileDialog dialog(m_parentWindow);
     configure(dialog, request);
     dialog.setDirectory(startFolder(dialog, request));
-    if (dialog.exec() != QDialog::Accepted)
+    if (ApplicationQuit::execModal(dialog) != QDialog::Accepted)
         return std::nullopt;
     chosenFolder() = dialog.directory().absolutePath();
     return dialog.selectedUrls();

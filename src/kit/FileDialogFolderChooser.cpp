@@ -1,5 +1,7 @@
 #include "kit/FileDialogFolderChooser.h"
 
+#include "kit/ApplicationQuit.h"
+
 #include <QFileDialog>
 
 FileDialogFolderChooser::FileDialogFolderChooser(QWidget *parentWindow)
@@ -10,7 +12,7 @@ std::optional<QString> FileDialogFolderChooser::chooseFolder(const FolderChooser
 {
     QFileDialog dialog(m_parentWindow);
     configure(dialog, request);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ApplicationQuit::execModal(dialog) != QDialog::Accepted)
         return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty())

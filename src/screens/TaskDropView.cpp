@@ -1,6 +1,7 @@
 #include "screens/TaskDropView.h"
 
 #include "kit/ActionBarButton.h"
+#include "kit/ApplicationQuit.h"
 #include "kit/HUDNSView.h"
 #include "kit/LocKey.h"
 #include "kit/NamedImage.h"
@@ -75,6 +76,8 @@ bool TaskDropView::performDragOperation(const QMimeData *data)
     if (refusesDrops() || !data || !data->hasUrls())
         return false;
     const QList<QUrl> urls = data->urls();
+    if (ApplicationQuit::refusesFiles(urls))
+        return false;
     for (const QUrl &url : urls) {
         if (!url.isLocalFile())
             return false;

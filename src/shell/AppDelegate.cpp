@@ -97,9 +97,9 @@ void AppDelegate::handleUpdateCheckResult(bool success, const std::optional<QStr
 
 void AppDelegate::applicationWillTerminate()
 {
-    if (m_terminated)
+    if (m_quit)
         return;
-    m_terminated = true;
+    m_quit.emplace();
     if (m_mainWindowController)
         m_mainWindowController->applicationWillQuit();
     // Sessions first: their partial outputs go before the folders they live in are emptied, and
@@ -141,6 +141,9 @@ void AppDelegate::listenForHandOvers(SingleInstance &instance)
 
 void AppDelegate::openHandedOverDocuments(const QList<QUrl> &files)
 {
+    // The quit waits with the window's events running: a later launch may still get through.
+    if (ApplicationQuit::refusesFiles(files))
+        return;
     openDocumentUrls(files);
     if (m_mainWindowController) {
         m_mainWindowController->show();
@@ -164,6 +167,9 @@ void AppDelegate::deliverPendingDocuments()
     if (!m_mainWindowController || m_pendingDocuments.isEmpty())
         return;
     const QList<QUrl> urls = std::exchange(m_pendingDocuments, {});
+    // Files given at launch wait for the window; the quit may come first.
+    if (ApplicationQuit::refusesFiles(urls))
+        return;
     m_mainWindowController->show();
     m_mainWindowController->raise();
     m_mainWindowController->activateWindow();

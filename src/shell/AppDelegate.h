@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/ApplicationQuit.h"
+
 #include <QFuture>
 #include <QList>
 #include <QObject>
@@ -36,7 +38,8 @@ public:
     void launchServices();
     // Ends every FFmpeg session still encoding, which removes its partial output (a finished one
     // keeps its file), releases folder access, empties the private temporary folder and stops the
-    // configuration timer. The application's events keep running while the sessions end.
+    // configuration timer. The application's events keep running while the sessions end; from
+    // here on, files handed over or dropped are refused and no dialog opens.
     void applicationWillTerminate();
 
     // Files opened with the application. Those that arrive before the main window exists wait
@@ -45,7 +48,8 @@ public:
     void openDocumentUrls(const QList<QUrl> &files);
     void openDocuments(const QStringList &paths);
     bool openDocument(const QString &path);
-    // Later launches hand their files to this one; each also brings the main window forward.
+    // Later launches hand their files to this one; each also brings the main window forward,
+    // unless the quit has begun.
     void listenForHandOvers(SingleInstance &instance);
     void openHandedOverDocuments(const QList<QUrl> &files);
 
@@ -68,5 +72,5 @@ private:
     std::unique_ptr<FileDialogFolderChooser> m_folderChooser;
     QFuture<void> m_bookmarkRestore;
     QList<QUrl> m_pendingDocuments;
-    bool m_terminated = false;
+    std::optional<ApplicationQuit> m_quit;
 };

@@ -1,15 +1,26 @@
+#include "support/ConsoleCapture.h"
+#include "support/DrivenRunner.h"
 #include "support/MediaFixtures.h"
 #include "support/ProcessTree.h"
+#include "support/TaskScreenDriver.h"
 #include "support/TestMain.h"
 
 #include "engine/ZVConverterManager.h"
+#include "kit/AlertHelper.h"
+#include "kit/FileDialogFileChooser.h"
+#include "kit/FileDialogFolderChooser.h"
 #include "model/ServerConfigManager.h"
 #include "model/ServiceSettings.h"
 #include "model/ZVBookMarkCacher.h"
 #include "model/ZVDefaults.h"
 #include "platform/AppTempFolder.h"
+#include "screens/TaskDropView.h"
 #include "shell/AppDelegate.h"
+#include "shell/MainViewController.h"
+#include "shell/MainWindowController.h"
 
+#include <QDialog>
+#include <QMimeData>
 #include <QUuid>
 
 namespace {
@@ -113,6 +124,92 @@ private slots:
                                     | QDir::System),
                  QStringList{AppTempFolder::markFileName()});
         QVERIFY(!ServerConfigManager::shared().timer());
+    }
+
+    // What still reaches the application while its quit waits takes no new work and opens no
+    // dialog: files given at launch, dropped on a task page or handed over, a question, the
+    // choosers.
+    void whileTheQuitWaitsNothingNewIsTakenNorAsked()
+    {
+        QVERIFY(m_work.isValid());
+        const QString video = zvtest::makeVideo(path(QStringLiteral("dropped.mp4")));
+        const QString audio = zvtest::makeAudio(path(QStringLiteral("launched.mp3")));
+        QVERIFY(!video.isEmpty() && !audio.isEmpty());
+        ZVConverterManager manager(ZVConverterManager::defaultCatalogPath());
+        auto runner = std::make_shared<zvtest::DrivenRunner>();
+        manager.setFFmpegRunner(runner);
+        // The quit waits for it until the test has done its work.
+        const qint64 session = runner->executeAsync({}, {});
+        AppDelegate delegate(manager);
+        // Given at launch: they wait for the window's first events, which come in the quit.
+        delegate.openDocuments({audio});
+        MainWindowController window(&delegate, manager);
+        window.show();
+        const auto *page = dynamic_cast<TaskViewController *>(
+                window.mainViewController()->taskScreen(ZVTaskType::ConvertVideo));
+        QVERIFY(page);
+        // The files are over the page when the quit begins (the window then takes no more drags)
+        // and dropped while it waits.
+        QMimeData dragged;
+        dragged.setUrls({QUrl::fromLocalFile(video)});
+        QVERIFY(zvtest::dragOver(page->dropView(), dragged));
+
+        zvtest::ConsoleCapture console;
+        // Any modal window that shows is noted and closed, so that a wrong one cannot hold the
+        // test.
+        QStringList shown;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, &watch, [&shown] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                shown << QString::fromLatin1(modal->metaObject()->className());
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+            }
+        });
+        watch.start(10);
+        bool waited = false;
+        bool dropTaken = true;
+        int answer = -1;
+        std::optional<QString> folder = QString();
+        std::optional<QList<QUrl>> files = QList<QUrl>();
+        QTimer::singleShot(0, &window, [&] {
+            waited = true;
+            dropTaken = zvtest::dropDragged(page->dropView(), dragged);
+            delegate.openHandedOverDocuments({QUrl::fromLocalFile(video)});
+            answer = showAlert(QStringLiteral("Question"),
+                               QString(),
+                               QStringLiteral("Yes"),
+                               QStringLiteral("No"),
+                               {},
+                               AlertStyle::Warning,
+                               &window);
+            folder = FileDialogFolderChooser(&window).chooseFolder({});
+            files = FileDialogFileChooser(&window).chooseFiles({});
+            runner->finish(session, FFmpegOutcome::Cancelled);
+        });
+        delegate.applicationWillTerminate();
+
+        QVERIFY(waited);
+        QVERIFY(!dropTaken);
+        QCOMPARE(shown, QStringList());
+        QCOMPARE(answer, kAlertSecondButtonReturn);
+        QVERIFY(!folder);
+        QVERIFY(!files);
+        const QString refused = QStringLiteral("Files not opened, the application is quitting: ");
+        QStringList refusals;
+        for (const QString &line : console.lines()) {
+            if (line.startsWith(refused))
+                refusals << line.mid(refused.size());
+        }
+        refusals.sort();
+        QCOMPARE(refusals, (QStringList{video, video, audio}));
+        // Nothing was loaded, nor begun to load.
+        for (const ZVConverterManager *engine : {&manager, &ZVConverterManager::shared()}) {
+            QVERIFY(!engine->isLoadingAnyFile());
+            QVERIFY(engine->convertVideoTasks.isEmpty());
+            QVERIFY(engine->compressVideoTasks.isEmpty());
+            QVERIFY(engine->convertAudioTasks.isEmpty());
+        }
     }
 };
 

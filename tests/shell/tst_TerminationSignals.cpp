@@ -1,4 +1,5 @@
 #include "support/AlertAnswerer.h"
+#include "support/ConsoleCapture.h"
 #include "support/MediaFixtures.h"
 #include "support/ProcessTree.h"
 #include "support/RecordingLauncher.h"
@@ -14,14 +15,18 @@
 #include "model/ZVDefaults.h"
 #include "platform/AppTempFolder.h"
 #include "platform/ProcessFFmpegRunner.h"
+#include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainViewController.h"
 #include "shell/MainWindowController.h"
 #include "shell/UpdateAlert.h"
 
+#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 #include <QUuid>
 #include <QtConcurrent>
@@ -43,6 +48,7 @@ const char *const kChildQuestion = "ZV_SIGNALS_QUESTION";
 const char *const kChildReadBack = "ZV_SIGNALS_READBACK";  // "probe" or "read-through"
 const char *const kChildGate = "ZV_SIGNALS_GATE";          // what the held read-back waits for
 const char *const kChildByWindow = "ZV_SIGNALS_BY_WINDOW"; // quit by closing the main window
+const char *const kChildHandOver = "ZV_SIGNALS_HAND_OVER"; // a later launch comes in the quit
 
 using zvtest::isRunning;
 
@@ -145,9 +151,19 @@ int runApplication(const QString &work, bool wrapped)
 // has taken meanwhile. The main window is shown; the quit comes by a signal, or by closing that
 // window and answering Yes once "close" appears. Writes the sessions' reports to outcome.txt on
 // its way out, and notes what the main thread handled while the quit waited.
-int runReadBackQuit(const QString &work, const QString &stage, const QString &gate, bool byWindow)
+// With handOver, it also takes later launches' files, as the application does, and its task pages
+// run their programs through stand-ins that note each run in "page runs"; its quit holds until
+// "launched" appears, so that a later launch's files come while the quit waits, and notes
+// "handed" when they come. The outcome then also tells the questions asked, the console lines
+// of files refused and the rows of the task pages.
+int runReadBackQuit(const QString &work,
+                    const QString &stage,
+                    const QString &gate,
+                    bool byWindow,
+                    bool handOver)
 {
     TerminationSignals signalWatcher;
+    zvtest::ConsoleCapture console;
     MainWindowController *window = nullptr;
     PaintWatch *paints = nullptr;
     // Before the application's own clean-up, which hangs on the same signal.
@@ -159,10 +175,40 @@ int runReadBackQuit(const QString &work, const QString &stage, const QString &ga
         paints->armed = true;
         window->update();
     });
+    if (handOver) {
+        // No events here: the later launch's files wait on the socket for the quit's own wait.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [work] {
+            const QDeadlineTimer launched(60000);
+            while (!QFileInfo::exists(work + QStringLiteral("/launched")) && !launched.hasExpired())
+                QThread::msleep(10);
+        });
+    }
     ZVConverterManager manager(ZVConverterManager::defaultCatalogPath());
     auto runner = std::make_shared<ProcessFFmpegRunner>();
     manager.setFFmpegRunner(runner);
     AppDelegate delegate(manager);
+    SingleInstance instance;
+    if (handOver) {
+        // The pages load opened files through the shared engine.
+        auto pageRunner = std::make_shared<ProcessFFmpegRunner>();
+        const QString pagePrograms = work + QStringLiteral("/page");
+        QDir().mkpath(pagePrograms);
+        const QByteArray note = "echo \"$0 $*\" >> "
+                                + zvtest::shellWord(work + QStringLiteral("/page runs")) + '\n';
+        pageRunner->setFFprobePath(zvtest::writeStandIn(
+                pagePrograms, QStringLiteral("ffprobe"), note + "exec ffprobe \"$@\"\n"));
+        pageRunner->setFFmpegPath(zvtest::writeStandIn(
+                pagePrograms, QStringLiteral("ffmpeg"), note + "exec ffmpeg \"$@\"\n"));
+        ZVConverterManager::shared().setFFmpegRunner(pageRunner);
+        QObject::connect(&instance, &SingleInstance::filesReceived, qApp, [work] {
+            touch(work + QStringLiteral("/handed"));
+        });
+        if (!instance.listen())
+            return 1;
+        delegate.listenForHandOvers(instance);
+        // What a probe would have left there.
+        AppTempFolder::subfolder(QStringLiteral("MediaInfo"));
+    }
     window = new MainWindowController(&delegate, manager); // the delegate deletes it
     paints = new PaintWatch(window, work + QStringLiteral("/painted while quitting"));
     window->show();
@@ -215,8 +261,19 @@ int runReadBackQuit(const QString &work, const QString &stage, const QString &ga
     const int code = QApplication::exec();
     QFile outcome(work + QStringLiteral("/outcome.txt"));
     outcome.open(QIODevice::WriteOnly);
-    if (byWindow)
+    if (byWindow || handOver)
         outcome.write(QByteArray::number(yes.texts.size()) + " asked\n");
+    if (handOver) {
+        for (const QString &line : console.lines()) {
+            if (line.startsWith(QLatin1String("Files not opened")))
+                outcome.write(line.toUtf8() + '\n');
+        }
+        const ZVConverterManager &pages = ZVConverterManager::shared();
+        outcome.write(QByteArray::number(pages.convertVideoTasks.size()
+                                         + pages.compressVideoTasks.size()
+                                         + pages.convertAudioTasks.size())
+                      + " rows\n");
+    }
     for (const QString &event : recorder.events()) {
         if (!event.startsWith(QLatin1String("start"))
             && !event.startsWith(QLatin1String("progress")))
@@ -317,6 +374,34 @@ class tst_TerminationSignals : public QObject
         app.setProcessChannelMode(QProcess::ForwardedChannels);
         app.start(QCoreApplication::applicationFilePath(), {});
         return app.waitForStarted(30000);
+    }
+
+    // The application of runReadBackQuit is as a quit should find it: both short conversions'
+    // encoders have ended (a zombie nobody reaped yet counts as ended), the first one's read-back
+    // waits for the gate, the long one writes and the slow source is opening.
+    static bool readBackHeld(const QTemporaryDir &work, const QString &gate)
+    {
+        const auto encoderEnded = [&work](const QString &name) {
+            const QByteArray pid
+                    = zvtest::fileContents(work.filePath(name + QStringLiteral(".ended")))
+                              .trimmed();
+            return !pid.isEmpty() && !isRunning(QString::fromLatin1(pid));
+        };
+        return QFileInfo::exists(work.filePath(gate + QStringLiteral(".waiting")))
+               && encoderEnded(QStringLiteral("finished-1.mkv"))
+               && encoderEnded(QStringLiteral("finished-2.mkv"))
+               && QFileInfo(work.filePath(QStringLiteral("encoding.mkv"))).size() > 0
+               && QFileInfo::exists(work.filePath(QStringLiteral("source opens.waiting")));
+    }
+
+    // Quits the application of runReadBackQuit: its window closed with Yes, or SIGTERM.
+    static bool quit(const QProcess &app, const QTemporaryDir &work, bool byWindow)
+    {
+        if (byWindow) {
+            touch(work.filePath(QStringLiteral("close")));
+            return true;
+        }
+        return ::kill(pid_t(app.processId()), SIGTERM) == 0;
     }
 
     // Starts the application and waits until its conversion writes and its probe waits.
@@ -475,29 +560,9 @@ private slots:
                                   {kChildGate, gate},
                                   {kChildWork, work.path()},
                                   {kChildByWindow, byWindow ? "1" : "0"}}));
+        QVERIFY(QTest::qWaitFor([&] { return readBackHeld(work, gate); }, 60000));
 
-        // The encoder's process has ended (a zombie nobody reaped yet counts as ended).
-        auto encoderEnded = [&work](const QString &name) {
-            const QByteArray pid
-                    = zvtest::fileContents(work.filePath(name + QStringLiteral(".ended")))
-                              .trimmed();
-            return !pid.isEmpty() && !isRunning(QString::fromLatin1(pid));
-        };
-        QVERIFY(QTest::qWaitFor(
-                [&] {
-                    return QFileInfo::exists(work.filePath(gate + QStringLiteral(".waiting")))
-                           && encoderEnded(QStringLiteral("finished-1.mkv"))
-                           && encoderEnded(QStringLiteral("finished-2.mkv"))
-                           && QFileInfo(work.filePath(QStringLiteral("encoding.mkv"))).size() > 0
-                           && QFileInfo::exists(
-                                   work.filePath(QStringLiteral("source opens.waiting")));
-                },
-                60000));
-
-        if (byWindow)
-            touch(work.filePath(QStringLiteral("close")));
-        else
-            QCOMPARE(::kill(pid_t(app.processId()), SIGTERM), 0);
+        QVERIFY(quit(app, work, byWindow));
         QVERIFY(app.waitForFinished(60000));
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.exitCode(), 0);
@@ -516,6 +581,68 @@ private slots:
         QVERIFY(!QFileInfo::exists(work.filePath(QStringLiteral("encoding.mkv"))));
         QCOMPARE(zvtest::fileContents(work.filePath(QStringLiteral("theirs.mkv"))),
                  QByteArray("not ours"));
+    }
+
+    // A later launch hands a video over while the quit waits for a held read-back: the files are
+    // refused, with a console line; no question opens, no row is made and nothing is probed, and
+    // the quit ends and takes its private temporary folder with it.
+    void aLaterLaunchDuringTheQuitIsRefused_data()
+    {
+        QTest::addColumn<bool>("byWindow");
+        QTest::newRow("SIGTERM") << false;
+        QTest::newRow("window closed with Yes") << true;
+    }
+    void aLaterLaunchDuringTheQuitIsRefused()
+    {
+        QFETCH(bool, byWindow);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString handed = zvtest::makeVideo(work.filePath(QStringLiteral("handed.mp4")));
+        QVERIFY(!handed.isEmpty());
+        QProcess app;
+        // The read-back answers once the later launch's files have come.
+        QVERIFY(startApplication(app,
+                                 {{kChildReadBack, QStringLiteral("read-through")},
+                                  {kChildGate, QStringLiteral("handed")},
+                                  {kChildWork, work.path()},
+                                  {kChildByWindow, byWindow ? "1" : "0"},
+                                  {kChildHandOver, QStringLiteral("1")}}));
+        const auto endApp = qScopeGuard([&app] {
+            app.kill();
+            app.waitForFinished(30000);
+        });
+        QVERIFY(QTest::qWaitFor([&] { return readBackHeld(work, QStringLiteral("handed")); },
+                                60000));
+        const QString temporary = temporaryFolderOf(app);
+        QVERIFY(QFileInfo::exists(temporary + QLatin1Char('/') + AppTempFolder::markFileName()));
+        QVERIFY(QFileInfo::exists(temporary + QStringLiteral("/MediaInfo")));
+
+        QVERIFY(quit(app, work, byWindow));
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(work.filePath("quitting")); },
+                                60000));
+        // The real application, launched with the video as from a file manager.
+        QProcess later;
+        later.setProcessChannelMode(QProcess::ForwardedChannels);
+        later.start(QStringLiteral(ZV_BINARY_DIR "/zorvane"), {handed});
+        const auto endLater = qScopeGuard([&later] {
+            later.kill();
+            later.waitForFinished(30000);
+        });
+        QVERIFY(later.waitForFinished(60000));
+        QCOMPARE(later.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(later.exitCode(), 0);
+        touch(work.filePath(QStringLiteral("launched")));
+
+        QVERIFY(app.waitForFinished(60000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+        QVERIFY(QFileInfo::exists(work.filePath(QStringLiteral("handed"))));
+        QCOMPARE(zvtest::fileContents(work.filePath(QStringLiteral("outcome.txt"))),
+                 QByteArray(byWindow ? "1 asked\n" : "0 asked\n")
+                         + "Files not opened, the application is quitting: " + handed.toUtf8()
+                         + "\n0 rows\nfinish\nfinish\n");
+        QVERIFY(!QFileInfo::exists(work.filePath(QStringLiteral("page runs"))));
+        QVERIFY(!QFileInfo::exists(temporary));
     }
 
     void childrenDieWhenTheApplicationIsKilled()
@@ -547,7 +674,8 @@ int main(int argc, char **argv)
         return runReadBackQuit(qEnvironmentVariable(kChildWork),
                                qEnvironmentVariable(kChildReadBack),
                                qEnvironmentVariable(kChildGate),
-                               qEnvironmentVariableIntValue(kChildByWindow) == 1);
+                               qEnvironmentVariableIntValue(kChildByWindow) == 1,
+                               qEnvironmentVariableIntValue(kChildHandOver) == 1);
     if (qEnvironmentVariableIsSet(kChildQuestion))
         return runQuestion(qEnvironmentVariable(kChildWork), qEnvironmentVariable(kChildQuestion));
     tst_TerminationSignals tc;

@@ -212,17 +212,28 @@ inline void loadFiles(TaskViewController *screen, const QStringList &paths)
     QCOMPARE(screen->table()->numberOfRows(), screen->tasks().size());
 }
 
-// Drags the files onto a drop zone and drops them as the window system delivers a drop; whether
-// the zone took them.
+// The two halves of a drop as the window system delivers them: the drag enters the zone, then
+// what it carries is dropped there; whether the zone took each.
+inline bool dragOver(QWidget *zone, const QMimeData &data)
+{
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(zone, &enter);
+    return enter.isAccepted();
+}
+inline bool dropDragged(QWidget *zone, const QMimeData &data)
+{
+    QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(zone, &event);
+    return event.isAccepted();
+}
+
+// Drags the files onto a drop zone and drops them; whether the zone took them.
 inline bool dropFiles(QWidget *zone, const QStringList &paths)
 {
     QMimeData data;
     data.setUrls(fileUrls(paths));
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(zone, &enter);
-    QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(zone, &event);
-    return event.isAccepted();
+    dragOver(zone, data);
+    return dropDragged(zone, data);
 }
 
 // Deletes a running task through its row's delete button while the list changes under the open

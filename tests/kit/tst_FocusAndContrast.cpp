@@ -250,14 +250,8 @@ private slots:
                 weak << describe(focused) + QStringLiteral(": nothing shows the focus");
                 continue;
             }
-            const QRect area = place.adjusted(-8, -8, 8, 8).intersected(window.rect());
             QVERIFY(window.testAttribute(Qt::WA_KeyboardFocusChange));
-            const QImage shown = window.grab(area).toImage();
-            window.setAttribute(Qt::WA_KeyboardFocusChange, false);
-            const QImage hidden = window.grab(area).toImage();
-            window.setAttribute(Qt::WA_KeyboardFocusChange, true);
-            const int thickness
-                    = zvtest::ringThickness(shown, hidden, place.translated(-area.topLeft()), 3.0);
+            const int thickness = zvtest::shownRingThickness(&window, place);
             if (thickness < 2)
                 weak << describe(focused) + QStringLiteral(": %1 px").arg(thickness);
         }

@@ -203,5 +203,9 @@
         <source>No browser could open %1</source>
         <translation>No browser could open %1</translation>
     </message>
+    <message id="HUDMsg.OpenMailFailed">
+        <source>No mail program could write to %1</source>
+        <translation>No mail program could write to %1</translation>
+    </message>
 </context>
 </TS>

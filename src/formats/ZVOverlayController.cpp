@@ -16,6 +16,20 @@
 
 namespace {
 
+// The control Tab moves to from the one given, among the overlay's controls only; none when it
+// has none.
+QWidget *nextStop(QWidget *overlay, QWidget *from, bool next)
+{
+    const auto step = [next](QWidget *w) {
+        return next ? w->nextInFocusChain() : w->previousInFocusChain();
+    };
+    for (QWidget *w = step(from); w && w != from; w = step(w)) {
+        if (overlay->isAncestorOf(w) && TabStops::isTabStop(w, overlay))
+            return w;
+    }
+    return nullptr;
+}
+
 // The overlay's own widget. While it is shown, Tab and Shift+Tab go round its controls only, and
 // the keys and clicks its controls leave end here instead of reaching what it covers.
 class OverlayView : public QWidget
@@ -32,23 +46,13 @@ protected:
         QWidget *from = QApplication::focusWidget();
         if (from != this && !isAncestorOf(from))
             from = this;
-        for (QWidget *w = step(from, next); w && w != from; w = step(w, next)) {
-            if (isAncestorOf(w) && TabStops::isTabStop(w, this)) {
-                w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-                break;
-            }
-        }
+        if (QWidget *to = nextStop(this, from, next))
+            to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }
 
     void keyPressEvent(QKeyEvent *event) override { event->accept(); }
     void keyReleaseEvent(QKeyEvent *event) override { event->accept(); }
-
-private:
-    static QWidget *step(QWidget *w, bool next)
-    {
-        return next ? w->nextInFocusChain() : w->previousInFocusChain();
-    }
 };
 
 } // namespace
@@ -155,6 +159,11 @@ void ZVOverlayController::keepFocusInside(QWidget *old, QWidget *now)
         return;
     const bool oldInside = old && m_view->isAncestorOf(old) && TabStops::isTabStop(old, m_view);
     (oldInside ? old : firstFocus())->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget *ZVOverlayController::initialFocusWidget() const
+{
+    return m_view ? nextStop(m_view, m_view, true) : nullptr;
 }
 
 QWidget *ZVOverlayController::firstFocus()

@@ -60,8 +60,9 @@ protected:
     virtual void buildContent(QBoxLayout *panel) = 0;
     virtual void viewDidLoad() {}
     virtual void viewWillAppear() {}
-    // The control that has the focus when the overlay shows; none leaves it with the overlay.
-    virtual QWidget *initialFocusWidget() const { return nullptr; }
+    // The control that has the focus when the overlay shows: the first one Tab reaches, unless a
+    // subclass names another; none leaves it with the overlay.
+    virtual QWidget *initialFocusWidget() const;
 
     // The confirm and cancel buttons at the bottom of the panel, wired to the given slots.
     template<typename T>

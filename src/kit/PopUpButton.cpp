@@ -67,8 +67,9 @@ void PopUpButton::paintEvent(QPaintEvent *)
     if (currentIndex() >= 0)
         option.currentText = shownTitle();
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    // Inside the style's border: on that grey line the accent band would not stand out.
     if (FocusRing::isShown(this))
-        FocusRing::paint(painter, QRectF(rect()), 3);
+        FocusRing::paint(painter, QRectF(rect()).adjusted(1, 1, -1, -1), 2);
 }
 
 void PopUpButton::wheelEvent(QWheelEvent *event)

@@ -2,11 +2,13 @@
 
 #include "kit/HUDNSView.h"
 #include "kit/WrappingLabel.h"
+#include "platform/Console.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -178,4 +180,16 @@ void hideHUD(QWidget *host)
         for (HUDNSView *hud : huds)
             ZVMessageHUD::removeView(hud);
     });
+}
+
+std::function<void()>
+openingFailureMessage(QWidget *host, const QString &message, const QString &target)
+{
+    return [host = QPointer<QWidget>(host), message, target] {
+        Console::line(QStringLiteral("Could not be opened: "), target);
+        if (!host)
+            return;
+        hideHUD(host);
+        showHUD(host, message, true);
+    };
 }

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <chrono>
+#include <functional>
 
 class HUDNSView;
 class QGraphicsOpacityEffect;
@@ -59,3 +60,7 @@ private:
 void showHUD(QWidget *host, const QString &message, bool autoDisappear);
 // Removes every HUD directly inside the host; HUDs deeper down or of other hosts stay.
 void hideHUD(QWidget *host);
+// What an opening runs when nothing could open its target: a console line naming the target, and
+// the message on the host in place of its earlier ones, unless the host is gone by then.
+std::function<void()>
+openingFailureMessage(QWidget *host, const QString &message, const QString &target);

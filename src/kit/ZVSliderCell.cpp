@@ -1,5 +1,6 @@
 #include "kit/ZVSliderCell.h"
 
+#include "kit/FocusRing.h"
 #include "platform/NamedColors.h"
 
 #include <QPainter>
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr qreal kBarHeight = 4;
+constexpr int kRingRoom = int(FocusRing::kWidth);
 
 } // namespace
 
@@ -40,10 +42,30 @@ QRectF ZVSliderCell::barRect() const
                   kBarHeight);
 }
 
+QSize ZVSliderCell::sizeHint() const
+{
+    return QSlider::sizeHint() + QSize(2 * kRingRoom, 2 * kRingRoom);
+}
+
+QSize ZVSliderCell::minimumSizeHint() const
+{
+    return QSlider::minimumSizeHint() + QSize(2 * kRingRoom, 2 * kRingRoom);
+}
+
+void ZVSliderCell::initStyleOption(QStyleOptionSlider *option) const
+{
+    QSlider::initStyleOption(option);
+    option->rect.adjust(kRingRoom, kRingRoom, -kRingRoom, -kRingRoom);
+}
+
 void ZVSliderCell::paintEvent(QPaintEvent *event)
 {
     if (orientation() != Qt::Horizontal) {
         QSlider::paintEvent(event);
+        if (FocusRing::isShown(this)) {
+            QPainter painter(this);
+            FocusRing::paint(painter, QRectF(rect()), kRingRoom);
+        }
         return;
     }
     QStyleOptionSlider option;
@@ -76,4 +98,6 @@ void ZVSliderCell::paintEvent(QPaintEvent *event)
     if (tickPosition() != NoTicks)
         option.subControls |= QStyle::SC_SliderTickmarks;
     style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
+    if (FocusRing::isShown(this))
+        FocusRing::paint(painter, QRectF(rect()), kRingRoom);
 }

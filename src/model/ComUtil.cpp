@@ -489,9 +489,9 @@ QUrl ComUtil::feedbackMailURL(const QString &subject)
     return url;
 }
 
-bool ComUtil::sendFeedbackMail()
+bool ComUtil::sendFeedbackMail(const std::function<void()> &failed)
 {
-    return openURL(feedbackMailURL(QStringLiteral("Feedback of Zorvane")));
+    return openURL(feedbackMailURL(QStringLiteral("Feedback of Zorvane")), failed);
 }
 
 QUrl ComUtil::appReviewURL()

@@ -114,7 +114,8 @@ public:
     // A mailto: link to the recipients with the subject and feedbackMailBody.
     static QUrl feedbackMailURL(const QString &subject);
     // Opens a new feedback mail in the desktop's mail program; false when nothing could open it.
-    static bool sendFeedbackMail();
+    // failed as for openURL.
+    static bool sendFeedbackMail(const std::function<void()> &failed = {});
     // The application's store page with the single query item "action" = "write-review".
     static QUrl appReviewURL();
     // Opens appReviewURL; false when it is not an https page or nothing could open it.

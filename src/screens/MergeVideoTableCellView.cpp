@@ -4,7 +4,6 @@
 #include "kit/ElidedLabel.h"
 #include "kit/FlatButton.h"
 #include "kit/ZVProgressView.h"
-#include "screens/RowPictureCache.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -41,10 +40,7 @@ void MergeVideoTableCellView::showTask(const ZVTask &task, bool)
     m_videoResolution->setText(media.video ? media.video->resolutionString()
                                            : loc("Task.Media.Property.Unknown"));
     m_videoDuration->setText(media.durationString);
-    QPixmap thumbnail;
-    if (media.video && media.video->thumbnail)
-        thumbnail = RowPictureCache::pixmap(media.video->thumbnail->toLocalFile(), kThumbnailSize);
-    thumbnailImage()->setImage(thumbnail);
+    showThumbnail(media.video);
     applyTaskStatus(task.status, std::nullopt);
 }
 

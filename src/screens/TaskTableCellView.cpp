@@ -167,6 +167,11 @@ void TaskTableCellView::showThumbnail(const std::optional<ZVVideo> &video)
     if (video && video->thumbnail)
         thumbnail = RowPictureCache::pixmap(video->thumbnail->toLocalFile(), kThumbnailSize);
     m_thumbnailImage->setImage(thumbnail);
+    // White reads over a picture; without one the glyph sits on the bare card, in the text colour
+    // of an enabled row (rows are disabled while their page loads).
+    m_playBtn->setIconColor(thumbnail.isNull()
+                                    ? palette().color(QPalette::Normal, QPalette::WindowText)
+                                    : QColor(Qt::white));
 }
 
 void TaskTableCellView::addPropertyGrid(QVBoxLayout *column, const QList<QWidget *> &cells)
@@ -201,7 +206,6 @@ void TaskTableCellView::buildFrame()
     m_thumbnailImage = new AspectFillImageView(m_thumbnailView);
     m_thumbnailImage->setCornerRadius(4);
     m_playBtn = iconButton(QStringLiteral("play"), "Task.Action.Play", m_thumbnailView);
-    m_playBtn->setIconColor(Qt::white);
     auto *playHolder = new QWidget(m_thumbnailView);
     auto *playLayout = new QHBoxLayout(playHolder);
     playLayout->addWidget(m_playBtn, 0, Qt::AlignCenter);

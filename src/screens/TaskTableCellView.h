@@ -136,7 +136,7 @@ protected:
     // The widgets side by side in one holder.
     static QWidget *lineOf(QWidget *parent, std::initializer_list<QWidget *> widgets);
     static QString loc(const char *key);
-    // The video's thumbnail, or no picture.
+    // The video's thumbnail, or no picture, with the play glyph in a colour that reads on it.
     void showThumbnail(const std::optional<ZVVideo> &video);
     // "~" and the size of a stream of the bit rate over the duration; "~" alone when no size can
     // be given.

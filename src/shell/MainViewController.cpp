@@ -522,14 +522,25 @@ void MainViewController::openSettings()
 
 void MainViewController::openContactPage()
 {
-    const QUrl page(ComUtil::contactPageURL(), QUrl::StrictMode);
-    if (page.isValid() && !page.scheme().isEmpty())
-        ComUtil::openURL(page);
+    openPage(QUrl(ComUtil::contactPageURL(), QUrl::StrictMode));
+}
+
+void MainViewController::openPage(const QUrl &page)
+{
+    if (!page.isValid() || page.scheme().isEmpty())
+        return;
+    const QString address = page.toDisplayString();
+    ComUtil::openURL(
+            page,
+            openingFailureMessage(this, qtTrId("HUDMsg.OpenPageFailed").arg(address), address));
 }
 
 void MainViewController::feedback()
 {
-    ComUtil::sendFeedbackMail();
+    const QString recipients = ComUtil::supportMailRecipients().join(QStringLiteral(", "));
+    ComUtil::sendFeedbackMail(openingFailureMessage(this,
+                                                    qtTrId("HUDMsg.OpenMailFailed").arg(recipients),
+                                                    QStringLiteral("mailto:") + recipients));
 }
 
 void MainViewController::mouseMoveEvent(QMouseEvent *event)

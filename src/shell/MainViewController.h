@@ -75,9 +75,12 @@ public:
     // The chosen page of the video question (1000 convert, 1001 compress) takes the videos.
     void dispatchOpenedVideos(int response, const QList<QUrl> &videos);
     // The main screen's own actions: the preferences window, the support page, a feedback mail.
+    // When nothing opens the page or the mail, the main screen says so.
     void openSettings();
     void openContactPage();
     void feedback();
+    // Opens a web page; when no browser opens it, the main screen says so.
+    void openPage(const QUrl &page);
     // Whether files load into the page of that type; false for no page.
     bool isLoading(std::optional<ZVTaskType> type) const;
     bool isLoadingAnyPage() const;

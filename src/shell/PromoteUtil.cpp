@@ -5,26 +5,8 @@
 #include "platform/AppLauncher.h"
 #include "platform/Console.h"
 
-#include <QPointer>
 #include <QUrl>
 #include <QWidget>
-
-namespace {
-
-// A failure may be reported after the page is gone.
-std::function<void()>
-failureMessage(QWidget *messageHost, const QString &message, const QString &target)
-{
-    return [host = QPointer<QWidget>(messageHost), message, target] {
-        Console::line(QStringLiteral("Could not be opened: "), target);
-        if (!host)
-            return;
-        hideHUD(host);
-        showHUD(host, message, true);
-    };
-}
-
-} // namespace
 
 std::optional<QString> PromoteUtil::installedAppURL(const QStringList &bundleIDs)
 {
@@ -42,7 +24,7 @@ void PromoteUtil::openApplication(const QString &desktopEntryPath,
     ComUtil::appLauncher().launch(
             desktopEntryPath,
             {},
-            AppLauncher::onFailure(failureMessage(
+            AppLauncher::onFailure(openingFailureMessage(
                     messageHost, qtTrId("HUDMsg.OpenAppFailed").arg(appName), desktopEntryPath)));
 }
 
@@ -53,9 +35,10 @@ bool PromoteUtil::openStorePage(const QString &link, QWidget *messageHost)
         Console::line(QStringLiteral("Store page is not an https address: "), link);
         return false;
     }
-    ComUtil::openURL(page,
-                     failureMessage(messageHost,
-                                    qtTrId("HUDMsg.OpenPageFailed").arg(page.toDisplayString()),
-                                    link));
+    ComUtil::openURL(
+            page,
+            openingFailureMessage(messageHost,
+                                  qtTrId("HUDMsg.OpenPageFailed").arg(page.toDisplayString()),
+                                  link));
     return true;
 }

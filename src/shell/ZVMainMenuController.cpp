@@ -4,6 +4,7 @@
 #include "model/ComUtil.h"
 #include "model/UpdateChecker.h"
 #include "shell/AppDelegate.h"
+#include "shell/MainViewController.h"
 #include "shell/MainWindowController.h"
 #include "shell/PreferenceWindowController.h"
 #include "shell/UpdateAlert.h"
@@ -242,7 +243,10 @@ void ZVMainMenuController::checkUpdate()
 
 void ZVMainMenuController::sendFeedback()
 {
-    ComUtil::sendFeedbackMail();
+    if (MainWindowController *window = currentMainWindow())
+        window->mainViewController()->feedback();
+    else
+        ComUtil::sendFeedbackMail();
 }
 
 void ZVMainMenuController::showAbout()
@@ -262,6 +266,8 @@ void ZVMainMenuController::trackEventAndOpenURL(const QMap<QString, QString> &pr
 {
     ComUtil::trackEvent(event, properties);
     const QUrl url(address(), QUrl::StrictMode);
-    if (url.isValid() && !url.scheme().isEmpty())
+    if (MainWindowController *window = currentMainWindow())
+        window->mainViewController()->openPage(url);
+    else if (url.isValid() && !url.scheme().isEmpty())
         ComUtil::openURL(url);
 }

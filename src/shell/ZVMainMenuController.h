@@ -41,10 +41,11 @@ public:
     // The main window while it exists, else nothing.
     MainWindowController *currentMainWindow() const;
 
-    // Records the event unless it is disabled, then opens the address when it makes a URL.
-    static void trackEventAndOpenURL(const QMap<QString, QString> &properties,
-                                     const QString &event,
-                                     const std::function<QString()> &address);
+    // Records the event unless it is disabled, then opens the address when it makes a URL; the
+    // main window, while there is one, says so when no browser opens it.
+    void trackEventAndOpenURL(const QMap<QString, QString> &properties,
+                              const QString &event,
+                              const std::function<QString()> &address);
 
 private:
     void setupMainMenu(QMenuBar *menuBar);

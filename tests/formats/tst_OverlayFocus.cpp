@@ -1,5 +1,6 @@
 #include "support/ActiveWindow.h"
 #include "support/ColorContrast.h"
+#include "support/Looks.h"
 #include "support/MainWindowRows.h"
 #include "support/TestMain.h"
 
@@ -21,7 +22,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMenu>
+#include <QSlider>
 
 using namespace zvtest;
 
@@ -30,7 +33,7 @@ namespace {
 constexpr int kRows = 6;
 
 // The control a user opens the overlay with.
-enum class Opener { FormatButton, EditButton, ModifyAll };
+enum class Opener { FormatButton, EditButton, ModifyAll, ModifyAllEditor };
 
 ZVTargetFormat firstPresetOf(const QStringList &groups)
 {
@@ -116,6 +119,7 @@ class tst_OverlayFocus : public QObject
         case Opener::EditButton:
             return m_screen->rowView(1)->editButton();
         case Opener::ModifyAll:
+        case Opener::ModifyAllEditor:
             break;
         }
         return m_main->modifyAllBtn();
@@ -137,12 +141,19 @@ class tst_OverlayFocus : public QObject
     {
         QWidget *control = openerControl(opener);
         QVERIFY(control && control->isVisible() && control->isEnabled());
+        // Reached with the keyboard, as a user does: the window then shows the focus.
         control->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(control, Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), control);
         QTest::keyClick(control, Qt::Key_Space);
-        if (opener == Opener::ModifyAll) {
+        if (opener == Opener::ModifyAll || opener == Opener::ModifyAllEditor) {
             QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
             QWidget *menu = QApplication::activePopupWidget();
+            // Select Format first, then Edit Format.
             QTest::keyClick(menu, Qt::Key_Down);
+            if (opener == Opener::ModifyAllEditor)
+                QTest::keyClick(menu, Qt::Key_Down);
             QTest::keyClick(menu, Qt::Key_Return);
             // The offscreen platform reports the closed menu's window active late; a window
             // manager gives the activation back to the main window.
@@ -152,8 +163,10 @@ class tst_OverlayFocus : public QObject
         }
         QTRY_VERIFY(shownOverlay());
         overlay = shownOverlay();
-        QVERIFY(overlay->isAncestorOf(QApplication::focusWidget())
-                || QApplication::focusWidget() == overlay);
+        // The keys go to one of its controls from the start.
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(overlay->isAncestorOf(focused));
+        QVERIFY(TabStops::isTabStop(focused, overlay));
     }
 
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -243,8 +256,14 @@ private slots:
         row->deleteBtn()->setFocus(Qt::TabFocusReason);
         settle();
         QVERIFY(overlay->isAncestorOf(QApplication::focusWidget()));
-        if (!qobject_cast<QAbstractButton *>(QApplication::focusWidget()))
+        if (!qobject_cast<QAbstractButton *>(QApplication::focusWidget())) {
             ZV_STEP(press(Qt::Key_Space));
+            // Space opens a pop-up button's list there; Escape closes only the list.
+            if (QWidget *list = QApplication::activePopupWidget()) {
+                QTest::keyClick(list, Qt::Key_Escape);
+                QTRY_VERIFY(!list->isVisible());
+            }
+        }
         QVERIFY(shownOverlay() == overlay);
         QCOMPARE(pageState(), before);
         QVERIFY(heard.list.isEmpty());
@@ -269,6 +288,85 @@ private slots:
         QVERIFY(!shownOverlay());
         QCOMPARE(heard.list.size(), 1);
         QCOMPARE(QApplication::focusWidget(), control);
+    }
+
+    // An editor, opened from a row or by Modify All, opens with the focus on its first control,
+    // and every control it has shows the ring when it has the focus, the first one at once: at
+    // least 2 pixels at 3:1 against the same place without the focus, in both looks. Tab comes
+    // round to the first control, Shift+Tab from there goes to the last, and closing gives the
+    // focus back to the opener.
+    void editorsShowTheFocusFromOpening_data()
+    {
+        QTest::addColumn<ZVTaskType>("type");
+        QTest::addColumn<Opener>("opener");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("dark");
+        for (const bool dark : {false, true}) {
+            for (const QSize size : {QSize(1024, 640), QSize(1280, 800)}) {
+                const QString at = QStringLiteral(" %1x%2 (%3)")
+                                           .arg(size.width())
+                                           .arg(size.height())
+                                           .arg(dark ? "dark" : "light");
+                QTest::newRow(qPrintable("video editor" + at))
+                        << ZVTaskType::ConvertVideo << Opener::EditButton << size << dark;
+                QTest::newRow(qPrintable("audio editor" + at))
+                        << ZVTaskType::ConvertAudio << Opener::EditButton << size << dark;
+                QTest::newRow(qPrintable("compress editor" + at))
+                        << ZVTaskType::CompressVideo << Opener::EditButton << size << dark;
+                QTest::newRow(qPrintable("modify all video editor" + at))
+                        << ZVTaskType::ConvertVideo << Opener::ModifyAllEditor << size << dark;
+                QTest::newRow(qPrintable("modify all audio editor" + at))
+                        << ZVTaskType::ConvertAudio << Opener::ModifyAllEditor << size << dark;
+            }
+        }
+    }
+
+    void editorsShowTheFocusFromOpening()
+    {
+        QFETCH(ZVTaskType, type);
+        QFETCH(Opener, opener);
+        QFETCH(QSize, size);
+        QFETCH(bool, dark);
+        zvtest::LookScope look(dark);
+        ZV_STEP(showPage(type, size));
+        if (opener == Opener::ModifyAllEditor)
+            m_screen->rowView(0)->selectTaskBtn()->click();
+        QWidget *overlay = nullptr;
+        ZV_STEP(openWithKeys(opener, overlay));
+        // An editor, not the picker with its preset lists.
+        QVERIFY(!overlay->findChild<FormatRightMenuTable *>());
+        const QList<QWidget *> stops = TabStops::inReadingOrder(overlay);
+        QVERIFY(stops.size() >= 3);
+        QCOMPARE(QApplication::focusWidget(), stops.first());
+        if (type == ZVTaskType::CompressVideo)
+            QVERIFY(qobject_cast<QSlider *>(stops.first()));
+
+        QStringList weak;
+        for (qsizetype step = 0; step < stops.size(); ++step) {
+            QWidget *focused = QApplication::focusWidget();
+            QCOMPARE(focused, stops.at(step));
+            // A text field shows the focus by its caret and the style's frame, whether the
+            // keyboard was used or not.
+            if (!qobject_cast<QLineEdit *>(focused)) {
+                const QRect place(focused->mapTo(m_window.get(), QPoint()), focused->size());
+                const int ring = zvtest::shownRingThickness(m_window.get(), place);
+                if (ring < 2)
+                    weak << QStringLiteral("%1: %2 px")
+                                    .arg(QString::fromLatin1(focused->metaObject()->className()))
+                                    .arg(ring);
+            }
+            ZV_STEP(press(Qt::Key_Tab));
+        }
+        QVERIFY2(weak.isEmpty(), qPrintable(weak.join(QStringLiteral("; "))));
+        QCOMPARE(QApplication::focusWidget(), stops.first());
+
+        ZV_STEP(press(Qt::Key_Tab, Qt::ShiftModifier));
+        QCOMPARE(QApplication::focusWidget(), stops.last());
+        ZV_STEP(press(Qt::Key_Tab));
+        QCOMPARE(QApplication::focusWidget(), stops.first());
+        ZV_STEP(press(Qt::Key_Escape));
+        QVERIFY(!shownOverlay());
+        QCOMPARE(QApplication::focusWidget(), openerControl(opener));
     }
 
     // The picker opens with the focus on its preset list: the arrows move through the presets at

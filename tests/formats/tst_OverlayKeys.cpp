@@ -10,6 +10,7 @@
 #include "formats/FormatRightMenuTable.h"
 #include "formats/SelectFormatVC.h"
 #include "formats/VideoFormatView.h"
+#include "kit/TabStops.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -123,9 +124,9 @@ private slots:
         AnnouncementRecorder heard;
 
         ZV_STEP(showOverlay());
-        // The keys go to the overlay, not to what had the focus behind it.
-        QVERIFY(m_overlay->view()->isAncestorOf(QApplication::focusWidget())
-                || QApplication::focusWidget() == m_overlay->view());
+        // The keys go to the overlay's first control, not to what had the focus behind it.
+        QVERIFY(m_overlay->view()->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(TabStops::isTabStop(QApplication::focusWidget(), m_overlay->view()));
         QTest::keyClick(keyTarget(), Qt::Key_Escape);
         settle();
         QVERIFY(!m_overlay->isShown());

@@ -2,6 +2,7 @@
 #include "support/ColorContrast.h"
 #include "support/Looks.h"
 #include "support/MainWindowRows.h"
+#include "support/MediaFixtures.h"
 #include "support/TaskScreenDriver.h"
 #include "support/TestMain.h"
 
@@ -11,6 +12,7 @@
 #include "formats/SelectFormatVC.h"
 #include "formats/VideoFormatView.h"
 #include "kit/ActionBarButton.h"
+#include "kit/AspectFillImageView.h"
 #include "kit/ColorTransition.h"
 #include "kit/FlatButton.h"
 #include "kit/NamedColorView.h"
@@ -37,6 +39,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -250,14 +253,8 @@ private slots:
                 weak << describe(focused) + QStringLiteral(": nothing shows the focus");
                 continue;
             }
-            const QRect area = place.adjusted(-8, -8, 8, 8).intersected(window.rect());
             QVERIFY(window.testAttribute(Qt::WA_KeyboardFocusChange));
-            const QImage shown = window.grab(area).toImage();
-            window.setAttribute(Qt::WA_KeyboardFocusChange, false);
-            const QImage hidden = window.grab(area).toImage();
-            window.setAttribute(Qt::WA_KeyboardFocusChange, true);
-            const int thickness
-                    = zvtest::ringThickness(shown, hidden, place.translated(-area.topLeft()), 3.0);
+            const int thickness = zvtest::shownRingThickness(&window, place);
             if (thickness < 2)
                 weak << describe(focused) + QStringLiteral(": %1 px").arg(thickness);
         }
@@ -265,6 +262,79 @@ private slots:
         // The walk went through the rows and past them.
         QVERIFY(inRows >= 2);
         QCOMPARE(reachedStartAll, type.has_value());
+        QVERIFY2(weak.isEmpty(), qPrintable(weak.join(QStringLiteral("; "))));
+    }
+
+    // A row whose source gave no picture (an audio-only file, a video of one frame) shows its
+    // play glyph on the bare card: it reads at 3:1 or more against the card in both looks, with
+    // and without the focus ring around it.
+    void playControlReadsWithoutAPicture_data()
+    {
+        QTest::addColumn<ZVTaskType>("type");
+        QTest::addColumn<bool>("dark");
+        for (const bool dark : {false, true}) {
+            const char *look = dark ? "dark" : "light";
+            QTest::addRow("convert video (%s)", look) << ZVTaskType::ConvertVideo << dark;
+            QTest::addRow("compress video (%s)", look) << ZVTaskType::CompressVideo << dark;
+            QTest::addRow("merge video (%s)", look) << ZVTaskType::MergeVideo << dark;
+        }
+    }
+
+    void playControlReadsWithoutAPicture()
+    {
+        QFETCH(ZVTaskType, type);
+        QFETCH(bool, dark);
+        zvtest::LookScope look(dark);
+        QTemporaryDir dir;
+        const QStringList sources
+                = {zvtest::makeAudio(dir.filePath(QStringLiteral("tone.m4a")),
+                                     1.0,
+                                     {QStringLiteral("-c:a"), QStringLiteral("aac")}),
+                   zvtest::makeVideo(dir.filePath(QStringLiteral("one frame.mp4")), 0.04)};
+        QVERIFY(!sources.contains(QString()));
+        zvtest::clearAllTasks();
+        const auto clear = qScopeGuard(zvtest::clearAllTasks);
+        MainWindowController window(nullptr, ZVConverterManager::shared());
+        QVERIFY(zvtest::showActive(window, QSize(1024, 640)));
+        TaskViewController *screen = zvtest::showRows(window.mainViewController(), type);
+        QVERIFY(screen);
+        screen->addFiles(zvtest::fileUrls(sources), false);
+        ZV_STEP(zvtest::waitForLoading());
+        QCOMPARE(screen->tasks().size(), sources.size());
+        QTRY_VERIFY(screen->rowView(1) && screen->rowView(1)->isVisible());
+        QVERIFY(waitUntilAllResting(&window));
+
+        QStringList weak;
+        for (qsizetype row = 0; row < screen->tasks().size(); ++row) {
+            TaskTableCellView *cell = screen->rowView(row);
+            QVERIFY(cell);
+            QVERIFY(cell->thumbnailImage()->image().isNull());
+            FlatButton *play = cell->playBtn();
+            QVERIFY(play->isVisible());
+            const QString name = screen->tasks().at(row).originalUrl.fileName();
+            for (const bool focused : {false, true}) {
+                if (focused) {
+                    // Reached with the keyboard, as a user does.
+                    play->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(play, Qt::Key_Tab, Qt::ShiftModifier);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    QCOMPARE(QApplication::focusWidget(), play);
+                    QVERIFY(waitUntilResting(play));
+                }
+                const QImage painted = window.grab().toImage();
+                const qreal dpr = painted.devicePixelRatio();
+                const QRect place(play->mapTo(&window, QPoint()), play->size());
+                const QRgb card = painted.pixel(place.topLeft() * dpr);
+                // The glyph, inside the room the ring takes.
+                const QRect glyph = place.adjusted(5, 5, -5, -5);
+                const double ratio = zvtest::strongestContrast(
+                        painted, QRect(glyph.topLeft() * dpr, glyph.size() * dpr), card);
+                if (ratio < 3.0)
+                    weak << QStringLiteral("%1%2: %3")
+                                    .arg(name, focused ? QStringLiteral(" (focused)") : QString())
+                                    .arg(ratio, 0, 'f', 2);
+            }
+        }
         QVERIFY2(weak.isEmpty(), qPrintable(weak.join(QStringLiteral("; "))));
     }
 

@@ -1,6 +1,9 @@
+#include "support/ActiveWindow.h"
 #include "support/AlertAnswerer.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/MainWindowRows.h"
 #include "support/RecordingLauncher.h"
+#include "support/TaskScreenDriver.h"
 #include "support/TestMain.h"
 #include "support/UsageEventLog.h"
 
@@ -15,6 +18,7 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QUrlQuery>
 
 class tst_MainMenu : public QObject
@@ -113,6 +117,65 @@ private slots:
         QCOMPARE(m_log->summary(), event.isEmpty() ? QStringList() : QStringList{event});
         if (page.scheme() == QLatin1String("mailto"))
             QCOMPARE(page.path(), ServiceSettings::supportEmail());
+    }
+
+    // When nothing opens the support page or the feedback mail, the footer's buttons and the
+    // menu's items say so on the main screen, naming the page or the address; when it opens,
+    // nothing is said.
+    void contactAndFeedbackSayWhenNothingOpensThem_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {QSize(1024, 640), QSize(1280, 800)}) {
+            for (const char *control :
+                 {"footer contact", "footer feedback", "menu contact", "menu feedback"})
+                QTest::addRow("%s %dx%d", control, size.width(), size.height())
+                        << QString::fromLatin1(control) << size;
+        }
+    }
+
+    void contactAndFeedbackSayWhenNothingOpensThem()
+    {
+        QFETCH(QString, control);
+        QFETCH(QSize, size);
+        const auto opens = qScopeGuard([this] { m_launcher.succeeds = true; });
+        const auto clear = qScopeGuard(zvtest::clearAllTasks);
+        ZVConverterManager::shared().tasks(ZVTaskType::ConvertVideo)
+                = zvtest::readyTasks(ZVTaskType::ConvertVideo, 3);
+        MainWindowController *window = m_delegate->mainWindowController();
+        QVERIFY(zvtest::showActive(*window, size));
+        MainViewController *main = window->mainViewController();
+        TaskViewController *screen = zvtest::showRows(main, ZVTaskType::ConvertVideo);
+        QVERIFY(screen);
+        QTRY_VERIFY(screen->rowView(0) && screen->rowView(0)->isVisible());
+
+        const bool mail = control.endsWith(QLatin1String("feedback"));
+        const auto use = [&] {
+            if (control.startsWith(QLatin1String("footer"))) {
+                FlatButton *button = mail ? main->feedbackBtn() : main->contactBtn();
+                QVERIFY(button->isVisible());
+                QTest::mouseClick(button, Qt::LeftButton);
+            } else {
+                item(mail ? QStringLiteral("feedbackMenuItem")
+                          : QStringLiteral("contactUsMenuItem"))
+                        ->trigger();
+            }
+        };
+        ZV_STEP(use());
+        QCOMPARE(m_launcher.opened.size(), 1);
+        QCoreApplication::processEvents();
+        QVERIFY(zvtest::hudTexts(main).isEmpty());
+
+        m_launcher.succeeds = false;
+        ZV_STEP(use());
+        QCOMPARE(m_launcher.opened.size(), 2);
+        const QUrl asked = m_launcher.opened.last();
+        QCOMPARE(asked.scheme(), mail ? QStringLiteral("mailto") : QStringLiteral("https"));
+        const QString named = mail ? ServiceSettings::supportEmail() : asked.toDisplayString();
+        const QString expected
+                = qtTrId(mail ? "HUDMsg.OpenMailFailed" : "HUDMsg.OpenPageFailed").arg(named);
+        QVERIFY(expected.contains(named));
+        QTRY_COMPARE_WITH_TIMEOUT(zvtest::hudTexts(main), QStringList{expected}, 10000);
     }
 
     void disabledEventStillOpensThePage()

@@ -86,4 +86,18 @@ ringThickness(const QImage &shown, const QImage &hidden, const QRect &control, d
              counted(QPoint(centre.x(), control.bottom() + kOutside), QPoint(0, -1), down)});
 }
 
+// How thick the focus ring around a place of the window (in its logical pixels) is as the window
+// shows it now, measured as ringThickness does against the same place with the keyboard focus
+// not shown.
+inline int shownRingThickness(QWidget *window, const QRect &place, double least = 3.0)
+{
+    const QRect area = place.adjusted(-8, -8, 8, 8).intersected(window->rect());
+    const QImage shown = window->grab(area).toImage();
+    const bool keyboard = window->testAttribute(Qt::WA_KeyboardFocusChange);
+    window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+    const QImage hidden = window->grab(area).toImage();
+    window->setAttribute(Qt::WA_KeyboardFocusChange, keyboard);
+    return ringThickness(shown, hidden, place.translated(-area.topLeft()), least);
+}
+
 } // namespace zvtest

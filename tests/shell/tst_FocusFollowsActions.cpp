@@ -1,0 +1,339 @@
+#include "support/ActiveWindow.h"
+#include "support/MediaFixtures.h"
+#include "support/TaskScreenDriver.h"
+#include "support/TestMain.h"
+
+#include "engine/ZVConverterManager.h"
+#include "kit/ActionBarButton.h"
+#include "kit/FlatButton.h"
+#include "model/ComUtil.h"
+#include "model/ZVSettings.h"
+#include "platform/ProcessFFmpegRunner.h"
+#include "screens/MergeVideoViewController.h"
+#include "screens/TaskTableCellView.h"
+#include "screens/TaskTableView.h"
+#include "screens/TaskViewController.h"
+#include "shell/MainViewController.h"
+#include "shell/MainWindowController.h"
+#include "support/MainWindowRows.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr int kWaitMs = 60000;
+
+QWidget *focused()
+{
+    return QApplication::focusWidget();
+}
+
+// A key pressed and released on the control that has the focus, as the window delivers it.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *target = focused();
+    QVERIFY(target);
+    QTest::keyClick(target, key, modifiers);
+}
+
+// Tab until the control has the focus.
+void tabTo(QWidget *control)
+{
+    for (int presses = 0; presses < 80 && focused() != control; ++presses) {
+        QWidget *target = focused();
+        QVERIFY(target);
+        QTest::keyClick(target, Qt::Key_Tab);
+    }
+    QCOMPARE(focused(), control);
+}
+
+QList<QSize> windowSizes()
+{
+    return {QSize(1024, 640), QSize(1280, 800)};
+}
+
+QString sizeName(const QSize &size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+// One row of test data per window size.
+void addSizeRows()
+{
+    QTest::addColumn<QSize>("size");
+    for (const QSize &size : windowSizes())
+        QTest::newRow(qPrintable(sizeName(size))) << size;
+}
+
+// The real ffmpeg behind a gate: a run whose output is a file waits until the gate of that
+// file's name (or the gate "all") exists in the gates folder, having made "<name>.waiting".
+// Other runs (the encoder list) pass at once.
+std::shared_ptr<ProcessFFmpegRunner> gatedRunner(const QString &folder, const QString &gates)
+{
+    const QByteArray at = zvtest::shellWord(gates);
+    QByteArray body = "out=\"${@: -1}\"\n";
+    body += "if [ \"${out:0:1}\" = / ]; then\n";
+    body += "  gate=" + at + "/\"$(basename \"$out\")\"\n";
+    body += "  : > \"$gate.waiting\"\n";
+    body += "  while [ ! -e \"$gate\" ] && [ ! -e " + at + "/all ]; do sleep 0.02; done\n";
+    body += "fi\n";
+    body += "exec ffmpeg \"$@\"\n";
+    const QString program = zvtest::writeStandIn(folder, QStringLiteral("ffmpeg-gated"), body);
+    if (program.isEmpty())
+        return nullptr;
+    auto runner = std::make_shared<ProcessFFmpegRunner>();
+    runner->setFFmpegPath(program);
+    return runner;
+}
+
+} // namespace
+
+// What a key does to a row or the footer leaves the focus on the control the user acts on: the
+// control that takes a pressed button's place.
+class tst_FocusFollowsActions : public QObject
+{
+    Q_OBJECT
+
+    ZVConverterManager &engine() { return ZVConverterManager::shared(); }
+
+    QTemporaryDir *m_dir = nullptr;
+    QString m_gates;
+    zvtest::PlayerLauncher m_launcher;
+    std::unique_ptr<MainWindowController> m_window;
+    MainViewController *m_main = nullptr;
+    qint64 m_videoPool = 0;
+    qint64 m_audioPool = 0;
+
+    // The window at the size, on the page of the type.
+    void showPage(const QSize &size, ZVTaskType type)
+    {
+        m_window = std::make_unique<MainWindowController>(nullptr, engine());
+        QVERIFY(zvtest::showActive(*m_window, size));
+        m_main = m_window->mainViewController();
+        m_main->selectMenuRow(MainViewController::rowOfTaskType(type));
+        QCOMPARE(m_main->currentTaskType(), type);
+    }
+
+    TaskViewController *screen(ZVTaskType type) const
+    {
+        return dynamic_cast<TaskViewController *>(m_main->taskScreen(type));
+    }
+
+    // The files as rows of the page, loaded by the real tools; then the runs go through the gates.
+    void loadRows(ZVTaskType type, const QStringList &paths)
+    {
+        for (const QString &path : paths)
+            QVERIFY(!path.isEmpty());
+        TaskViewController *page = screen(type);
+        QVERIFY(page);
+        ZV_STEP(zvtest::loadFiles(page, paths));
+        std::shared_ptr<ProcessFFmpegRunner> runner = gatedRunner(m_dir->path(), m_gates);
+        QVERIFY(runner);
+        engine().setFFmpegRunner(runner);
+    }
+
+    // The run that writes the task's output waits at its gate; the gate opens.
+    void waitAtGate(const ZVTask &task)
+    {
+        QVERIFY(task.targetUrl);
+        const QString name = QFileInfo(task.targetUrl->toLocalFile()).fileName();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_gates + "/" + name + ".waiting"), kWaitMs);
+    }
+    void openGate(const QString &name) { QFile(m_gates + "/" + name).open(QIODevice::WriteOnly); }
+
+    // Where the focus is, for a failure message.
+    QString focusName() const
+    {
+        QWidget *widget = focused();
+        if (widget == m_main->selectAllBtn())
+            return QStringLiteral("the focus is on Select All");
+        if (widget == m_main->settingsBtn())
+            return QStringLiteral("the focus is on Settings");
+        if (m_main->currentTaskType()) {
+            TaskTableView *table = screen(*m_main->currentTaskType())->table();
+            for (const qsizetype row : table->rowsWithViews()) {
+                if (table->viewAtRow(row, false)->isAncestorOf(widget))
+                    return QStringLiteral("the focus is on a %1 of row %2")
+                            .arg(QString::fromLatin1(widget->metaObject()->className()))
+                            .arg(row);
+            }
+        }
+        return QStringLiteral("the focus is on ")
+               + (widget ? widget->metaObject()->className() : "nothing");
+    }
+
+    // The focus is where expected, and has not ticked Select All on its way: nothing is
+    // selected.
+    void focusStaysOn(QWidget *control, TaskViewController *page)
+    {
+        QTRY_VERIFY2_WITH_TIMEOUT(focused() == control, qPrintable(focusName()), 5000);
+        if (page->taskType() != ZVTaskType::MergeVideo) {
+            QVERIFY(!m_main->selectAllBtn()->isOn());
+            QVERIFY(page->selection().isEmpty());
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ComUtil::setAppLauncher(&m_launcher);
+        m_videoPool = ZVSettings::defaultMaximumRunningVideoTasks();
+        m_audioPool = ZVSettings::defaultMaximumRunningAudioTasks();
+    }
+
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        QVERIFY(m_dir->isValid());
+        m_gates = m_dir->filePath("gates");
+        QVERIFY(QDir().mkpath(m_gates));
+        const QString output = m_dir->filePath("output");
+        QVERIFY(QDir().mkpath(output));
+        ZVSettings::setDefaultTargetFolder(output);
+        zvtest::clearAllTasks();
+        m_launcher.revealed.clear();
+    }
+
+    void cleanup()
+    {
+        openGate(QStringLiteral("all"));
+        if (m_main) {
+            if (auto *merge = dynamic_cast<MergeVideoViewController *>(
+                        m_main->taskScreen(ZVTaskType::MergeVideo));
+                merge && merge->isMerging())
+                merge->cancelMerge();
+        }
+        QVERIFY(zvtest::endAllSessions());
+        QTest::qWait(20);
+        m_window.reset();
+        m_main = nullptr;
+        engine().setFFmpegRunner(std::make_shared<ProcessFFmpegRunner>());
+        zvtest::clearAllTasks();
+        engine().resetMergeState();
+        ZVSettings::setDefaultMaximumRunningVideoTasks(m_videoPool);
+        ZVSettings::setDefaultMaximumRunningAudioTasks(m_audioPool);
+        delete m_dir;
+        m_dir = nullptr;
+    }
+
+    // Start on a row gives the focus to the control that took its place on that row (Cancel
+    // while it runs, Cancel of the wait while the pool is full), and its cancel back to Start;
+    // the queue starting a waiting task moves the focus from one cancel to the other. Nothing
+    // gets selected on the way: the focus lost from the last row went on to Select All.
+    void rowStartAndCancelKeepTheFocusOnTheRow_data()
+    {
+        QTest::addColumn<ZVTaskType>("type");
+        QTest::addColumn<QSize>("size");
+        for (const QSize &size : windowSizes()) {
+            QTest::newRow(qPrintable("convert video " + sizeName(size)))
+                    << ZVTaskType::ConvertVideo << size;
+            QTest::newRow(qPrintable("convert audio " + sizeName(size)))
+                    << ZVTaskType::ConvertAudio << size;
+        }
+    }
+
+    void rowStartAndCancelKeepTheFocusOnTheRow()
+    {
+        QFETCH(ZVTaskType, type);
+        QFETCH(QSize, size);
+        const bool audio = type == ZVTaskType::ConvertAudio;
+        if (audio)
+            ZVSettings::setDefaultMaximumRunningAudioTasks(1);
+        else
+            ZVSettings::setDefaultMaximumRunningVideoTasks(1);
+        ZV_STEP(showPage(size, type));
+        QStringList clips;
+        for (const char *name : {"first", "second"}) {
+            const QString path = m_dir->filePath(QString::fromLatin1(name))
+                                 + (audio ? QStringLiteral(".m4a") : QStringLiteral(".mp4"));
+            clips << (audio ? zvtest::makeAudio(path) : zvtest::makeVideo(path));
+        }
+        ZV_STEP(loadRows(type, clips));
+        TaskViewController *page = screen(type);
+        QList<ZVTask> &tasks = page->tasks();
+        QCOMPARE(tasks.size(), 2);
+        // The last row runs (its lost focus went on to Select All), the first one waits (its
+        // lost focus went on to the next row).
+        TaskTableCellView *running = page->rowView(1);
+        TaskTableCellView *waiting = page->rowView(0);
+
+        m_main->addFolderBtn()->setFocus(Qt::TabFocusReason);
+        ZV_STEP(tabTo(running->startBtn()));
+        ZV_STEP(press(Qt::Key_Space));
+        QCOMPARE(tasks.at(1).status, ZVTaskStatus::Running);
+        ZV_STEP(focusStaysOn(running->cancelBtn(), page));
+        ZV_STEP(waitAtGate(tasks.at(1)));
+
+        // Cancelled from the keyboard: Start again, and Start runs it anew.
+        ZV_STEP(press(Qt::Key_Space));
+        QTRY_COMPARE_WITH_TIMEOUT(tasks.at(1).status, ZVTaskStatus::Ready, kWaitMs);
+        ZV_STEP(focusStaysOn(running->startBtn(), page));
+        ZV_STEP(press(Qt::Key_Space));
+        QCOMPARE(tasks.at(1).status, ZVTaskStatus::Running);
+        ZV_STEP(focusStaysOn(running->cancelBtn(), page));
+        ZV_STEP(waitAtGate(tasks.at(1)));
+        const QString runOutput = QFileInfo(tasks.at(1).targetUrl->toLocalFile()).fileName();
+
+        // The pool is full: the first row waits, and its wait can be cancelled and started again.
+        ZV_STEP(tabTo(waiting->startBtn()));
+        ZV_STEP(press(Qt::Key_Space));
+        QCOMPARE(tasks.at(0).status, ZVTaskStatus::Waiting);
+        ZV_STEP(focusStaysOn(waiting->cancelWaitingBtn(), page));
+        ZV_STEP(press(Qt::Key_Space));
+        QCOMPARE(tasks.at(0).status, ZVTaskStatus::Ready);
+        ZV_STEP(focusStaysOn(waiting->startBtn(), page));
+        ZV_STEP(press(Qt::Key_Space));
+        QCOMPARE(tasks.at(0).status, ZVTaskStatus::Waiting);
+        ZV_STEP(focusStaysOn(waiting->cancelWaitingBtn(), page));
+
+        // The run ends; the queue starts the waiting task, whose row keeps the focus.
+        openGate(runOutput);
+        QTRY_COMPARE_WITH_TIMEOUT(tasks.at(1).status, ZVTaskStatus::Completed, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(tasks.at(0).status, ZVTaskStatus::Running, kWaitMs);
+        ZV_STEP(focusStaysOn(waiting->cancelBtn(), page));
+        ZV_STEP(waitAtGate(tasks.at(0)));
+        ZV_STEP(press(Qt::Key_Space));
+        QTRY_COMPARE_WITH_TIMEOUT(tasks.at(0).status, ZVTaskStatus::Ready, kWaitMs);
+        ZV_STEP(focusStaysOn(waiting->startBtn(), page));
+    }
+
+    // The merge page's footer: Start gives the focus to Cancel, which gives it back to Start,
+    // also when the merge ends by itself.
+    void mergeStartAndCancelHandTheFocusOver_data() { addSizeRows(); }
+
+    void mergeStartAndCancelHandTheFocusOver()
+    {
+        QFETCH(QSize, size);
+        ZV_STEP(showPage(size, ZVTaskType::MergeVideo));
+        ZV_STEP(loadRows(ZVTaskType::MergeVideo,
+                         {zvtest::makeVideo(m_dir->filePath("one.mp4")),
+                          zvtest::makeVideo(m_dir->filePath("two.mp4"))}));
+        auto *merge = dynamic_cast<MergeVideoViewController *>(screen(ZVTaskType::MergeVideo));
+        QVERIFY(merge);
+        FlatButton *start = m_main->startAllBtn();
+        FlatButton *cancel = m_main->cancelAllBtn();
+
+        m_main->addFolderBtn()->setFocus(Qt::TabFocusReason);
+        ZV_STEP(tabTo(start));
+        ZV_STEP(press(Qt::Key_Space));
+        QVERIFY(merge->isMerging());
+        ZV_STEP(focusStaysOn(cancel, merge));
+        ZV_STEP(press(Qt::Key_Space));
+        QVERIFY(!merge->isMerging());
+        ZV_STEP(focusStaysOn(start, merge));
+        ZV_STEP(press(Qt::Key_Space));
+        QVERIFY(merge->isMerging());
+        ZV_STEP(focusStaysOn(cancel, merge));
+
+        openGate(QStringLiteral("all"));
+        QTRY_VERIFY_WITH_TIMEOUT(!merge->isMerging(), kWaitMs);
+        QCOMPARE(m_launcher.revealed.size(), 1);
+        ZV_STEP(focusStaysOn(start, merge));
+    }
+};
+
+ZV_TEST_MAIN(tst_FocusFollowsActions)
+#include "tst_FocusFollowsActions.moc"

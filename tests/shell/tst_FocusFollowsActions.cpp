@@ -13,14 +13,17 @@
 #include "screens/TaskTableCellView.h"
 #include "screens/TaskTableView.h"
 #include "screens/TaskViewController.h"
+#include "shell/LeftMenuTable.h"
 #include "shell/MainViewController.h"
 #include "shell/MainWindowController.h"
 #include "support/MainWindowRows.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -89,10 +92,51 @@ std::shared_ptr<ProcessFFmpegRunner> gatedRunner(const QString &folder, const QS
     return runner;
 }
 
+// Answers the next file dialog from the keyboard, as a user does: types the path and presses
+// Return, or presses Escape when the path is empty. Counts the dialogs answered.
+class FileDialogTyper : public QObject
+{
+public:
+    explicit FileDialogTyper(const QString &path)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this, path] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            if (QApplication::activeWindow() != dialog) {
+                QApplication::setActiveWindow(dialog);
+                return;
+            }
+            if (!QApplication::focusWidget())
+                return;
+            m_timer.stop();
+            ++answered;
+            QWidget *field = QApplication::focusWidget();
+            if (path.isEmpty()) {
+                QTest::keyClick(field, Qt::Key_Escape);
+                return;
+            }
+            QTest::keyClicks(field, path);
+            // The name completer's list closes first, as it does for a user who typed the name
+            // through.
+            if (QWidget *completions = QApplication::activePopupWidget())
+                QTest::keyClick(completions, Qt::Key_Escape);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        m_timer.start(10);
+    }
+
+    int answered = 0;
+
+private:
+    QTimer m_timer;
+};
+
 } // namespace
 
-// What a key does to a row or the footer leaves the focus on the control the user acts on: the
-// control that takes a pressed button's place.
+// What a key does to a row, the footer or the add dialog leaves the focus on the control the
+// user acts on: the control that takes a pressed button's place, the button that opened the
+// dialog.
 class tst_FocusFollowsActions : public QObject
 {
     Q_OBJECT
@@ -332,6 +376,63 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!merge->isMerging(), kWaitMs);
         QCOMPARE(m_launcher.revealed.size(), 1);
         ZV_STEP(focusStaysOn(start, merge));
+    }
+
+    // The add dialog, closed with files added or cancelled, gives the focus back to the button
+    // that opened it: the header's add buttons, or the empty page's; once files have come, the
+    // list takes that one's place. The real dialog is answered from the keyboard.
+    void addDialogGivesTheFocusBack_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<bool>("adds");
+        QTest::addColumn<QSize>("size");
+        for (const QSize &size : windowSizes()) {
+            for (const char *opener : {"add file", "add folder", "empty page"}) {
+                for (const bool adds : {true, false}) {
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
+                                                     .arg(QString::fromLatin1(opener),
+                                                          adds ? "added" : "cancelled",
+                                                          sizeName(size))))
+                            << QString::fromLatin1(opener) << adds << size;
+                }
+            }
+        }
+    }
+
+    void addDialogGivesTheFocusBack()
+    {
+        QFETCH(QString, opener);
+        QFETCH(bool, adds);
+        QFETCH(QSize, size);
+        const QString folder = m_dir->filePath("clips");
+        QVERIFY(QDir().mkpath(folder));
+        const QString clip = zvtest::makeVideo(folder + QStringLiteral("/clip.mp4"));
+        QVERIFY(!clip.isEmpty());
+        ZV_STEP(showPage(size, ZVTaskType::ConvertVideo));
+        TaskViewController *page = screen(ZVTaskType::ConvertVideo);
+        QVERIFY(page);
+        QTRY_VERIFY(page->addConvertFileBtn()->isVisible());
+        FlatButton *button = opener == QLatin1String("add file")     ? m_main->addFileBtn()
+                             : opener == QLatin1String("add folder") ? m_main->addFolderBtn()
+                                                                     : page->addConvertFileBtn();
+
+        m_main->leftMenuTable()->setFocus(Qt::TabFocusReason);
+        ZV_STEP(tabTo(button));
+        FileDialogTyper typer(adds ? (opener == QLatin1String("add folder") ? folder : clip)
+                                   : QString());
+        ZV_STEP(press(Qt::Key_Space));
+        QCOMPARE(typer.answered, 1);
+        if (adds) {
+            QTRY_VERIFY_WITH_TIMEOUT(!page->tasks().isEmpty() && !page->isLoading(), 180000);
+            QCOMPARE(page->tasks().size(), 1);
+            QVERIFY(!page->addConvertFileBtn()->isVisible());
+        } else {
+            QCOMPARE(page->tasks().size(), 0);
+        }
+        // The empty page's button has gone with the page: the list took its place.
+        QWidget *expected = button->isVisible() ? static_cast<QWidget *>(button)
+                                                : page->rowView(0)->selectTaskBtn();
+        QTRY_VERIFY2_WITH_TIMEOUT(focused() == expected, qPrintable(focusName()), 5000);
     }
 };
 

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -136,7 +137,7 @@ private:
 
 // What a key does to a row, the footer or the add dialog leaves the focus on the control the
 // user acts on: the control that takes a pressed button's place, the button that opened the
-// dialog.
+// dialog, the row that was moved.
 class tst_FocusFollowsActions : public QObject
 {
     Q_OBJECT
@@ -372,6 +373,20 @@ private slots:
         QVERIFY(merge->isMerging());
         ZV_STEP(focusStaysOn(cancel, merge));
 
+        // While the merge runs its order is fixed: Alt+Up on the last row changes nothing.
+        TaskTableView *table = merge->table();
+        for (int presses = 0; presses < 10 && !table->isAncestorOf(focused()); ++presses)
+            ZV_STEP(press(Qt::Key_Tab, Qt::ShiftModifier));
+        TaskTableCellView *lastRow = merge->rowView(1);
+        QCOMPARE(focused(), lastRow->playBtn());
+        const QStringList order{merge->tasks().at(0).id, merge->tasks().at(1).id};
+        ZV_STEP(press(Qt::Key_Up, Qt::AltModifier));
+        QCOMPARE(merge->tasks().at(0).id, order.at(0));
+        QCOMPARE(merge->tasks().at(1).id, order.at(1));
+        QCOMPARE(lastRow->taskId(), order.at(1));
+        QCOMPARE(focused(), lastRow->playBtn());
+        ZV_STEP(tabTo(cancel));
+
         openGate(QStringLiteral("all"));
         QTRY_VERIFY_WITH_TIMEOUT(!merge->isMerging(), kWaitMs);
         QCOMPARE(m_launcher.revealed.size(), 1);
@@ -433,6 +448,73 @@ private slots:
         QWidget *expected = button->isVisible() ? static_cast<QWidget *>(button)
                                                 : page->rowView(0)->selectTaskBtn();
         QTRY_VERIFY2_WITH_TIMEOUT(focused() == expected, qPrintable(focusName()), 5000);
+    }
+
+    // Alt+Up and Alt+Down move a merge row as a drag does: the engine's list and the rows change
+    // alike, the moved row is selected, and the focus stays on the same control of the moved row,
+    // in sight. Past the first or last row the keys do nothing.
+    void altArrowsMoveAMergeRow_data() { addSizeRows(); }
+
+    void altArrowsMoveAMergeRow()
+    {
+        QFETCH(QSize, size);
+        constexpr int kRows = 8;
+        QList<ZVTask> &tasks = engine().mergeVideoTasks;
+        tasks = zvtest::readyTasks(ZVTaskType::MergeVideo, kRows);
+        ZV_STEP(showPage(size, ZVTaskType::MergeVideo));
+        TaskViewController *page = zvtest::showRows(m_main, ZVTaskType::MergeVideo);
+        QVERIFY(page);
+        TaskTableView *table = page->table();
+        QTRY_VERIFY(table->isVisible() && zvtest::rowsInSightHaveViews(table));
+        QVERIFY(table->verticalScrollBar()->maximum() > 0);
+        const auto ids = [&tasks] {
+            QStringList list;
+            for (const ZVTask &task : std::as_const(tasks))
+                list << task.id;
+            return list;
+        };
+        QStringList order = ids();
+        const QString moving = order.first();
+        // The row that shows the moved task, its control with the focus, in sight; every row
+        // shows its task of the list.
+        const auto verifyMoved = [&](qsizetype row,
+                                     FlatButton *(TaskTableCellView::*control)() const) {
+            QCOMPARE(ids(), order);
+            auto *cell = static_cast<TaskTableCellView *>(table->viewAtRow(row, false));
+            QVERIFY(cell);
+            QCOMPARE(cell->taskId(), moving);
+            QCOMPARE(focused(), (cell->*control)());
+            const QRect shown(focused()->mapTo(table->viewport(), QPoint()), focused()->size());
+            QVERIFY(table->viewport()->rect().contains(shown));
+            QCOMPARE(table->selectedRows(), QList<qsizetype>{row});
+            for (const qsizetype other : table->rowsWithViews())
+                QCOMPARE(static_cast<TaskTableCellView *>(table->viewAtRow(other, false))->taskId(),
+                         tasks.at(other).id);
+        };
+
+        m_main->addFolderBtn()->setFocus(Qt::TabFocusReason);
+        FlatButton *firstDelete = page->rowView(0)->deleteBtn();
+        ZV_STEP(tabTo(firstDelete));
+        ZV_STEP(press(Qt::Key_Up, Qt::AltModifier));
+        QCOMPARE(ids(), order);
+        QCOMPARE(focused(), firstDelete);
+        QVERIFY(table->selectedRows().isEmpty());
+        for (qsizetype row = 1; row < kRows; ++row) {
+            ZV_STEP(press(Qt::Key_Down, Qt::AltModifier));
+            order.move(row - 1, row);
+            ZV_STEP(verifyMoved(row, &TaskTableCellView::deleteBtn));
+        }
+        ZV_STEP(press(Qt::Key_Down, Qt::AltModifier));
+        ZV_STEP(verifyMoved(kRows - 1, &TaskTableCellView::deleteBtn));
+
+        ZV_STEP(press(Qt::Key_Tab, Qt::ShiftModifier));
+        for (qsizetype row = kRows - 2; row >= 0; --row) {
+            ZV_STEP(press(Qt::Key_Up, Qt::AltModifier));
+            order.move(row + 1, row);
+            ZV_STEP(verifyMoved(row, &TaskTableCellView::playBtn));
+        }
+        ZV_STEP(press(Qt::Key_Up, Qt::AltModifier));
+        ZV_STEP(verifyMoved(0, &TaskTableCellView::playBtn));
     }
 };
 

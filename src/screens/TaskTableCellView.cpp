@@ -12,6 +12,7 @@
 #include "kit/NamedColorView.h"
 #include "kit/NamedImage.h"
 #include "kit/RowCheckBox.h"
+#include "kit/TabStops.h"
 #include "kit/ZVProgressView.h"
 #include "model/ComUtil.h"
 #include "model/ZVSettings.h"
@@ -33,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 FlatButton *iconButton(const QString &imageName, const char *toolTipKey, QWidget *parent)
@@ -265,6 +267,7 @@ void TaskTableCellView::buildFrame()
 QWidget *TaskTableCellView::buildStatusArea()
 {
     auto *area = new QWidget(m_taskDetailView);
+    m_statusArea = area;
     area->setFixedWidth(150);
     auto *stack = new QVBoxLayout(area);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -330,6 +333,42 @@ void TaskTableCellView::paintEvent(QPaintEvent *)
     QColor line = palette().color(QPalette::Mid);
     line.setAlpha(60);
     painter.fillRect(QRect(12, height() - 1, width() - 24, 1), line);
+}
+
+bool TaskTableCellView::focusNextPrevChild(bool next)
+{
+    // A status change hides or disables the status control the user has just pressed (Start,
+    // Cancel): the focus is held in the status area, not passed on to the next row, and once the
+    // change is complete goes to the control that took that one's place.
+    QWidget *focused = window()->focusWidget();
+    if (isVisible() && focused && focused != m_statusArea && m_statusArea->isAncestorOf(focused)
+        && !TabStops::isTabStop(focused, this)) {
+        m_statusFocus = focused;
+        m_statusArea->setFocus(Qt::OtherFocusReason);
+        if (!std::exchange(m_statusFocusPending, true))
+            QMetaObject::invokeMethod(
+                    this, &TaskTableCellView::settleStatusFocus, Qt::QueuedConnection);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+void TaskTableCellView::settleStatusFocus()
+{
+    m_statusFocusPending = false;
+    // Moved on meanwhile by the user or the program.
+    if (window()->focusWidget() != m_statusArea)
+        return;
+    QWidget *control = m_statusFocus;
+    if (!control || !TabStops::isTabStop(control, this)) {
+        // The area's control of the new status; where it has none, the row's first control.
+        QList<QWidget *> stops = TabStops::inReadingOrder(m_statusArea);
+        if (stops.isEmpty())
+            stops = TabStops::inReadingOrder(this);
+        control = stops.value(0);
+    }
+    if (control)
+        control->setFocus(Qt::OtherFocusReason);
 }
 
 qsizetype TaskTableCellView::index() const

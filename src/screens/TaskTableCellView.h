@@ -155,10 +155,14 @@ protected:
                                          const ZVTask &task);
 
     void paintEvent(QPaintEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildFrame();
     QWidget *buildStatusArea();
+    // Gives the focus held in the status area to the control that took the place of the one that
+    // had it.
+    void settleStatusFocus();
 
     ZVTaskType m_type;
     QString m_taskId;
@@ -195,6 +199,10 @@ private:
     QWidget *m_openFileStackView = nullptr;
     FlatButton *m_openFileBtn = nullptr;
     FlatButton *m_deleteBtn = nullptr;
+    QWidget *m_statusArea = nullptr;
+    // The status area's control that last lost the focus to a change of the task's status.
+    QPointer<QWidget> m_statusFocus;
+    bool m_statusFocusPending = false;
 
     SelectFormatVC *m_selectFormatVC = nullptr;
 };

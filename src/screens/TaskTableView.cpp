@@ -10,11 +10,13 @@
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -438,13 +440,37 @@ void TaskTableView::dropEvent(QDropEvent *event)
         return;
     }
     const qsizetype row = dropRowAt(event->position().toPoint());
-    if (m_dragDelegate->acceptDrop(
-                event->mimeData(), row, TableDropOperation::Above, isFromThisView(event))) {
+    if (dropRows(event->mimeData(), row, isFromThisView(event))) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
     } else {
         event->ignore();
     }
+}
+
+bool TaskTableView::dropRows(const QMimeData *data, qsizetype row, bool fromThisView)
+{
+    return m_dragDelegate->acceptDrop(data, row, TableDropOperation::Above, fromThisView);
+}
+
+void TaskTableView::moveRowByKey(qsizetype row, QWidget *control, bool down)
+{
+    const qsizetype to = down ? row + 1 : row - 1;
+    QWidget *cell = viewAtRow(row, false);
+    if (to < 0 || to >= m_rowCount || !cell)
+        return;
+    // Every row widget is built alike: the control's place among the widget's children names the
+    // same control in the moved row's widget.
+    const qsizetype place = cell->findChildren<QWidget *>().indexOf(control);
+    const std::unique_ptr<QMimeData> data(dragDataForRows({row}));
+    // Down one place is the gap below the next row.
+    if (!data || !dropRows(data.get(), down ? row + 2 : row - 1, true))
+        return;
+    scrollTo(m_model->index(int(to), 0));
+    QWidget *moved = viewAtRow(to);
+    const QList<QWidget *> controls = moved ? moved->findChildren<QWidget *>() : QList<QWidget *>();
+    if (place >= 0 && place < controls.size())
+        moveFocusTo(to, controls.at(place), down);
 }
 
 void TaskTableView::showDropIndicator(std::optional<qsizetype> row)
@@ -583,6 +609,16 @@ bool TaskTableView::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ChildAdded) {
         watchFocus(static_cast<QChildEvent *>(event)->child());
+    } else if (event->type() == QEvent::KeyPress && m_dragDelegate) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
+            if (const std::optional<qsizetype> row = rowOfWidget(widget)) {
+                moveRowByKey(*row, widget, key->key() == Qt::Key_Down);
+                return true;
+            }
+        }
     } else if (event->type() == QEvent::FocusIn && !m_movingFocus) {
         // The window's Tab order reaches a row widget only by passing the place the row widgets
         // take in it, which is not the list's own: the search goes on past them.

@@ -49,7 +49,8 @@ public:
     // Lets the user reorder rows by dragging them. Rows are selected by click, Ctrl-click and
     // Shift-click; a drag that starts on a selected row carries every selected row. Only drags
     // that carry every one of the types reach the delegate, and every drop lands in a gap between
-    // rows. The delegate outlives the table.
+    // rows. Alt+Up and Alt+Down on a row's control move that row one place as a drag of it does,
+    // the focus staying on that control of the moved row. The delegate outlives the table.
     void enableRowDragging(const QStringList &draggedTypes, TaskTableDragDelegate *delegate);
     // What a drag of these rows begun in this table carries; null when the delegate refuses.
     QMimeData *dragDataForRows(const QList<qsizetype> &rows);
@@ -93,6 +94,10 @@ private:
     void placeCell(qsizetype row, QWidget *cell) const;
 
     bool carriesDraggedTypes(const QMimeData *data) const;
+    // Drops the data in the gap above the row; whether the delegate took it.
+    bool dropRows(const QMimeData *data, qsizetype row, bool fromThisView);
+    // Moves the row one place up or down as a drag of it does; the focus goes with the control.
+    void moveRowByKey(qsizetype row, QWidget *control, bool down);
     bool isFromThisView(const QDropEvent *event) const;
     void showDropIndicator(std::optional<qsizetype> row);
 

@@ -8,6 +8,7 @@
 #include "kit/HUDNSView.h"
 #include "kit/LoadingView.h"
 #include "kit/LocKey.h"
+#include "kit/TabStops.h"
 #include "kit/ZVMessageHUD.h"
 #include "kit/ZVProgressView.h"
 #include "model/ComUtil.h"
@@ -179,10 +180,13 @@ void TaskViewController::showOpenPanel(bool canChooseFiles, bool canChooseDirect
             = m_traits.audio ? ComUtil::audioExtensions() : ComUtil::videoExtensions();
     request.startFolder = QStandardPaths::writableLocation(
             m_traits.audio ? QStandardPaths::MusicLocation : QStandardPaths::MoviesLocation);
+    const QPointer<QWidget> opener = window()->focusWidget();
     const std::optional<QList<QUrl>> chosen = fileChooser().chooseFiles(request);
     addConvertFileBtn()->setOn(false);
+    giveFocusBack(opener);
     if (!chosen)
         return;
+    m_panelOpener = opener;
     QMetaObject::invokeMethod(
             this, [this, urls = *chosen] { removeCopyrightedFiles(urls); }, Qt::QueuedConnection);
 }
@@ -281,8 +285,26 @@ void TaskViewController::setLoading(bool loading)
     // that had the focus loses it.
     m_taskView->setEnabled(!loading);
     m_loadingView->setVisible(loading);
-    if (loading)
+    if (loading) {
         m_loadingView->raise();
+        m_focusWhileLoading = window()->focusWidget();
+        return;
+    }
+    // Unless the user has moved the focus meanwhile.
+    if (m_panelOpener && window()->focusWidget() == m_focusWhileLoading)
+        giveFocusBack(m_panelOpener);
+    m_panelOpener = nullptr;
+}
+
+void TaskViewController::giveFocusBack(QWidget *opener)
+{
+    const bool gone = opener == addConvertFileBtn() && !TabStops::isTabStop(opener, window());
+    QWidget *control = gone ? m_table : opener;
+    if (!control || !TabStops::isTabStop(control, window()))
+        return;
+    control->activateWindow();
+    // Reached by Tab, the list enters its first row.
+    control->setFocus(gone ? Qt::TabFocusReason : Qt::OtherFocusReason);
 }
 
 bool TaskViewController::isLoading() const

@@ -8,6 +8,7 @@
 #include "screens/TaskScreen.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QVariant>
@@ -173,6 +174,9 @@ private:
     void loadTasksInBackground(const QList<QUrl> &urls, bool someRefused);
     void finishLoadingTasks(bool someRefused, const std::shared_ptr<TaskLoadingRun> &run);
     void removeTaskAt(qsizetype index);
+    // The focus goes to the control that opened the open panel, in a window that takes the keys
+    // again; an opener gone with the empty page hands it to the list that took the page's place.
+    void giveFocusBack(QWidget *opener);
     void formatEdited(const QVariant &object);
     void generalFormatEdited(const QVariant &object);
     void handleCancel(qint64 sessionId);
@@ -206,4 +210,8 @@ private:
     QHash<QString, ShownProgress> m_progressByTaskId;
     // Preview sessions whose message is shown.
     QSet<qint64> m_previewSessions;
+    // The control that opened the open panel whose files load now, and where the loading lock,
+    // which disables it, left the focus.
+    QPointer<QWidget> m_panelOpener;
+    QPointer<QWidget> m_focusWhileLoading;
 };

@@ -89,6 +89,22 @@ void MainFooterActionView::changeEvent(QEvent *event)
         applySelectAllColors();
 }
 
+void MainFooterActionView::setStartAndCancelShown(bool startShown, bool cancelShown)
+{
+    const QWidget *focused = window()->focusWidget();
+    // Shown before the other hides, so that the focus is not passed on along the window.
+    if (startShown)
+        m_startAllBtn->show();
+    if (cancelShown)
+        m_cancelAllBtn->show();
+    if (focused == m_startAllBtn && !startShown && cancelShown)
+        m_cancelAllBtn->setFocus(Qt::OtherFocusReason);
+    else if (focused == m_cancelAllBtn && !cancelShown && startShown)
+        m_startAllBtn->setFocus(Qt::OtherFocusReason);
+    m_startAllBtn->setVisible(startShown);
+    m_cancelAllBtn->setVisible(cancelShown);
+}
+
 void MainFooterActionView::setSelectAllState(bool on, const QString &alternateImageName)
 {
     if (alternateImageName != m_selectAllImageName) {

@@ -22,6 +22,10 @@ public:
     FlatButton *deleteAllBtn() const { return m_deleteAllBtn; }
     FlatButton *startAllBtn() const { return m_startAllBtn; }
 
+    // Shows Start All, Cancel All, both or neither. When one takes the other's place, the focus
+    // the leaving one had goes to the one that came.
+    void setStartAndCancelShown(bool startShown, bool cancelShown);
+
     // The box's state and the image it shows while on: "checkbox_checked" for a full selection,
     // "checkbox_checked_part" for a partial one.
     void setSelectAllState(bool on, const QString &alternateImageName);

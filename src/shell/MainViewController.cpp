@@ -336,13 +336,11 @@ void MainViewController::updateActionBars(bool hasTasks, bool showSelectAll, boo
     if (m_currentTaskType == ZVTaskType::MergeVideo) {
         const TaskScreen *merge = taskScreen(ZVTaskType::MergeVideo);
         const bool merging = merge && merge->runningTaskCount() > 0;
-        startAllBtn()->setHidden(!(hasTasks && !merging));
-        cancelAllBtn()->setHidden(!merging);
+        m_footerActionView->setStartAndCancelShown(hasTasks && !merging, merging);
         addFolderBtn()->setEnabled(!merging);
         addFileBtn()->setEnabled(!merging);
     } else {
-        startAllBtn()->setHidden(!hasTasks);
-        cancelAllBtn()->setHidden(true);
+        m_footerActionView->setStartAndCancelShown(hasTasks, false);
         addFolderBtn()->setEnabled(true);
         addFileBtn()->setEnabled(true);
     }

@@ -5,6 +5,7 @@
 #include "model/ComUtil.h"
 #include "model/ZVSettings.h"
 #include "screens/MergeVideoViewController.h"
+#include "shell/MainFooterActionView.h"
 #include "shell/MainViewController.h"
 
 #include <QFileInfo>
@@ -67,8 +68,7 @@ void MergeStartActions::cancelMergeForQuit()
 
 void MergeStartActions::showMergeRunning(bool running)
 {
-    m_main.startAllBtn()->setHidden(running);
-    m_main.cancelAllBtn()->setHidden(!running);
+    m_main.footerActionView()->setStartAndCancelShown(!running, running);
     m_main.addFileBtn()->setEnabled(!running);
     m_main.addFolderBtn()->setEnabled(!running);
 }

@@ -209,6 +209,7 @@ private slots:
         QTest::newRow("cancelled while writing") << "cancel";
         QTest::newRow("killed while writing") << "kill";
         QTest::newRow("encoder refuses the picture") << "refused";
+        QTest::newRow("filter cannot be set up") << "filter";
     }
 
     void endedRunsLeaveNoPartialOutput()
@@ -217,7 +218,15 @@ private slots:
         const QString out = m_dir.filePath(how + QStringLiteral(".mkv"));
         SessionRecorder delegate;
         QStringList arguments;
-        if (how == QLatin1String("refused")) {
+        if (how == QLatin1String("filter")) {
+            // ffmpeg sets up its filters with the first picture, after it has made its output.
+            arguments << "-f"
+                      << "lavfi"
+                      << "-i"
+                      << "testsrc=size=160x120:duration=1"
+                      << "-vf"
+                      << "crop=320:240" << out;
+        } else if (how == QLatin1String("refused")) {
             // Matroska writes its header before libx264 refuses the odd width.
             arguments << "-f"
                       << "lavfi"
@@ -232,7 +241,7 @@ private slots:
         }
         const qint64 id
                 = m_engine->startSession(arguments, false, &delegate, false, 60, expected(out));
-        if (how != QLatin1String("refused")) {
+        if (how == QLatin1String("cancel") || how == QLatin1String("kill")) {
             QTRY_VERIFY_WITH_TIMEOUT(delegate.progressReports().size() > 1, 30000);
             QVERIFY(QFileInfo::exists(out));
             if (how == QLatin1String("cancel")) {

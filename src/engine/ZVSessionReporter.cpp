@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -28,13 +29,28 @@ namespace {
 // FFmpeg's error level; this and the more severe levels reach the console.
 constexpr int kErrorLogLevel = 16;
 
-// A log message in which FFmpeg fails at a step that comes after it has opened its outputs
-// (setting up an encoder, writing).
+// A log message in which FFmpeg 5.1 fails at a step that comes after it has opened its outputs:
+// setting up its decoders, filters and encoders with the first pictures and sounds, or writing.
 bool isFailurePastOutputOpen(int level, const QString &message)
 {
-    return ZVOutputCheck::isWriteFailure(level, message)
-           || (level <= kErrorLogLevel
-               && message.startsWith(QLatin1String("Error initializing output stream")));
+    if (ZVOutputCheck::isWriteFailure(level, message))
+        return true;
+    if (level > kErrorLogLevel)
+        return false;
+    static const QLatin1String steps[] = {
+            QLatin1String("Error initializing output stream"),
+            QLatin1String("Could not write header for output file"),
+            QLatin1String("Error while opening decoder for input stream"),
+            QLatin1String("Error reinitializing filters!"),
+            QLatin1String("Error while filtering"),
+            QLatin1String("Error while processing the decoded data"),
+            QLatin1String("Error marking filters as finished"),
+            // The source ended before its first picture or sound could be decoded.
+            QLatin1String("Cannot determine format of input stream"),
+    };
+    return std::any_of(std::begin(steps), std::end(steps), [&message](QLatin1String step) {
+        return message.startsWith(step);
+    });
 }
 
 // What the callbacks of one session keep until it ends.

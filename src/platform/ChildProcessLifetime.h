@@ -27,5 +27,10 @@ void signalProcessGroup(qint64 leaderPid, int signal);
 // not wait for). The group's id stays taken while a member lives, so this reaches no other process.
 void endGroupLeftovers(qint64 leaderPid);
 
+// Stops every process of the group with SIGSTOP and waits, at most timeoutMs, until each one is
+// stopped (or has ended). A stopped process has no system call in flight: the files it holds open
+// stay as they are until it is continued. The caller must then continue or kill the group.
+void stopProcessGroup(qint64 leaderPid, int timeoutMs);
+
 // The identity of the file at path when a process of that group holds it open, or none.
 std::optional<FileIdentity> fileHeldByProcessGroup(qint64 leaderPid, const QString &path);

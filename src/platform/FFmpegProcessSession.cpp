@@ -80,9 +80,20 @@ void FFmpegProcessSession::cancel()
 {
     if (m_completed || m_process.state() == QProcess::NotRunning)
         return;
-    // Known before the signal: a process that is stopping may still make its output.
-    noteHeldOutput();
-    signalProcessGroup(m_process.processId(), SIGTERM);
+    const qint64 pid = m_process.processId();
+    if (!m_callbacks.outputPath.isEmpty() && !m_heldOutput) {
+        // Looked at while the group stands still: FFmpeg told to stop in its start-up still makes
+        // its output, so what it holds must be known before it can go on.
+        stopProcessGroup(pid, kStopWaitMs);
+        noteHeldOutput();
+        if (!m_heldOutput) {
+            // It has made nothing that needs finishing, and a killed process makes nothing more.
+            signalProcessGroup(pid, SIGKILL);
+            return;
+        }
+    }
+    signalProcessGroup(pid, SIGTERM);
+    signalProcessGroup(pid, SIGCONT);
     m_killTimer.start();
 }
 

@@ -49,13 +49,17 @@ public:
                          QObject *parent);
 
     void start();
-    // For a cancel that Shared::grantCancel() granted: SIGTERM to the process group now, SIGKILL
-    // when it is still there after the grace period.
+    // For a cancel that Shared::grantCancel() granted. When the process group does not hold the
+    // output (seen with the group stopped), SIGKILL at once: nothing of it needs finishing, and no
+    // file is made after the look. Otherwise SIGTERM now, SIGKILL when it is still there after
+    // the grace period.
     void cancel();
     // Ends the process at once without any callback (the runner is going away).
     void abandon();
 
     static constexpr int kKillGraceMs = 5000;
+    // How long a cancel waits for the process group to stop before it looks at its files.
+    static constexpr int kStopWaitMs = 300;
 
 private:
     void readStandardOutput();

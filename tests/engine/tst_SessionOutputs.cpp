@@ -11,6 +11,7 @@
 #include "platform/ProcessFFmpegRunner.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -93,6 +94,24 @@ QString makeSource(const QString &folder, const QString &kind)
     return zvtest::runTool("ffmpeg", arguments << path).ok() ? path : QString();
 }
 
+// A full-HD clip with a large cover picture, as downloads often carry: ffmpeg decodes the picture
+// while it opens the source, which makes its start-up long. Empty when ffmpeg failed.
+QString makeSlowToOpenClip(const QString &folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("street 1080p.mp4"));
+    // The picture is noise, which does not compress: several megabytes to decode.
+    QStringList arguments
+            = QStringLiteral(
+                      "-v error -y -f lavfi -i testsrc2=size=1920x1080:rate=30:duration=8 "
+                      "-f lavfi -i sine=duration=8 -f lavfi -i "
+                      "testsrc2=size=1920x1080:duration=0.04,noise=alls=60:allf=t "
+                      "-map 0 -map 1 -map 2 -c:v:0 libx264 -preset ultrafast -crf 30 "
+                      "-pix_fmt:v:0 yuv420p -c:v:1 png -disposition:v:1 attached_pic -c:a aac")
+                      .split(QLatin1Char(' '));
+    arguments << path;
+    return zvtest::runTool("ffmpeg", arguments).ok() ? path : QString();
+}
+
 std::optional<ZVTargetFormat> preset(const ZVFormatGroups &groups, const QString &key)
 {
     for (const QList<ZVTargetFormat> &presets : groups) {
@@ -140,12 +159,57 @@ private slots:
         }
     }
 
+    void aCancelAtAnyMomentOfTheStartLeavesNothing_data()
+    {
+        QTest::addColumn<int>("delayMs");
+        // Dense over ffmpeg's start-up, where it opens the source and then makes its output.
+        for (int delayMs = 0; delayMs <= 400; delayMs += delayMs < 250 ? 5 : 25)
+            QTest::addRow("%d ms", delayMs) << delayMs;
+    }
+
+    void aCancelAtAnyMomentOfTheStartLeavesNothing()
+    {
+        // A conversion of a full-HD clip cancelled a moment after its start: ffmpeg may be
+        // loading, opening the source, or making its output when the cancel comes. Told to stop
+        // while it opens the source, ffmpeg still makes its output before it ends.
+        QFETCH(int, delayMs);
+        if (!m_streetEngine) {
+            const QString source = makeSlowToOpenClip(m_dir.path());
+            QVERIFY(!source.isEmpty());
+            m_streetEngine = std::make_unique<ZVConverterManager>(
+                    ZVConverterManager::defaultCatalogPath());
+            m_streetEngine->convertVideoTasks = {
+                    ZVTask(QUrl::fromLocalFile(source), ZVTaskType::ConvertVideo, *m_streetEngine)};
+        }
+        ZVConverterManager &engine = *m_streetEngine;
+        engine.setFFmpegRunner(m_runner);
+        const ZVMedia media = engine.convertVideoTasks.first().media;
+        QVERIFY(media.video);
+        // A small target keeps the runs that have begun to write short to end.
+        const std::optional<ZVTargetFormat> format = engine.findFormat("MP4", "6");
+        QVERIFY(format);
+        QTemporaryDir out;
+        SessionRecorder delegate;
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 id = engine.convertVideo(
+                out.path(), 0, media, *format, false, ZVTaskType::ConvertVideo, &delegate);
+        QTest::qWait(int(qMax<qint64>(0, delayMs - clock.elapsed())));
+        QVERIFY(m_runner->cancel(id));
+        QVERIFY(m_runner->waitUntilIdle(60000));
+        const QStringList left = QDir(out.path())
+                                         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                    | QDir::NoDotAndDotDot);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(", "))));
+    }
+
     void endedRunsLeaveNoPartialOutput_data()
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("cancelled while writing") << "cancel";
         QTest::newRow("killed while writing") << "kill";
         QTest::newRow("encoder refuses the picture") << "refused";
+        QTest::newRow("filter cannot be set up") << "filter";
     }
 
     void endedRunsLeaveNoPartialOutput()
@@ -154,7 +218,15 @@ private slots:
         const QString out = m_dir.filePath(how + QStringLiteral(".mkv"));
         SessionRecorder delegate;
         QStringList arguments;
-        if (how == QLatin1String("refused")) {
+        if (how == QLatin1String("filter")) {
+            // ffmpeg sets up its filters with the first picture, after it has made its output.
+            arguments << "-f"
+                      << "lavfi"
+                      << "-i"
+                      << "testsrc=size=160x120:duration=1"
+                      << "-vf"
+                      << "crop=320:240" << out;
+        } else if (how == QLatin1String("refused")) {
             // Matroska writes its header before libx264 refuses the odd width.
             arguments << "-f"
                       << "lavfi"
@@ -169,7 +241,7 @@ private slots:
         }
         const qint64 id
                 = m_engine->startSession(arguments, false, &delegate, false, 60, expected(out));
-        if (how != QLatin1String("refused")) {
+        if (how == QLatin1String("cancel") || how == QLatin1String("kill")) {
             QTRY_VERIFY_WITH_TIMEOUT(delegate.progressReports().size() > 1, 30000);
             QVERIFY(QFileInfo::exists(out));
             if (how == QLatin1String("cancel")) {
@@ -502,6 +574,8 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<ZVConverterManager> m_engine;
     std::shared_ptr<ProcessFFmpegRunner> m_runner;
+    // The engine of the cancels at the start, with its slow source probed once.
+    std::unique_ptr<ZVConverterManager> m_streetEngine;
 };
 
 ZV_TEST_MAIN(tst_SessionOutputs)

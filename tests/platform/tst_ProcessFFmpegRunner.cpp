@@ -1,12 +1,16 @@
 #include "support/MediaFixtures.h"
+#include "support/ProcessTree.h"
 #include "support/TestMain.h"
 
 #include "platform/ProcessFFmpegRunner.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QThread>
 #include <QtConcurrent>
+
+#include <csignal>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -141,6 +145,40 @@ private slots:
         QCOMPARE(recorder.results.size(), 3);
         for (const FFmpegSessionResult &result : recorder.results)
             QVERIFY(result.isCancel());
+    }
+
+    void aRunnerThatGoesAwayLeavesNoFFmpegRunning()
+    {
+        // Some packagings run ffmpeg from a script that waits for it. A runner destroyed while
+        // such a run goes on (the application quitting) must end ffmpeg too, not the script alone:
+        // nothing is left to end the script's children after it.
+        const QString wrapper = zvtest::writeStandIn(m_dir.path(),
+                                                     QStringLiteral("ffmpeg-wrapper"),
+                                                     "ffmpeg \"$@\"\necho \"ffmpeg ended\" >&2\n");
+        QVERIFY(!wrapper.isEmpty());
+        QString ffmpeg;
+        // A failed check must not leave it running either.
+        const auto endLeftover = qScopeGuard([&ffmpeg] {
+            if (zvtest::commandOf(ffmpeg) == QLatin1String("ffmpeg"))
+                ::kill(pid_t(ffmpeg.toLongLong()), SIGKILL);
+        });
+        Recorder recorder;
+        {
+            ProcessFFmpegRunner runner;
+            runner.setFFmpegPath(wrapper);
+            runner.executeAsync(testPattern(600, true) << "-f"
+                                                       << "null"
+                                                       << "-",
+                                recorder.callbacks());
+            QTRY_VERIFY_WITH_TIMEOUT(recorder.statisticsCount() > 0, 60000);
+            for (const QString &pid : zvtest::descendantsOf(QCoreApplication::applicationPid())) {
+                if (zvtest::commandOf(pid) == QLatin1String("ffmpeg"))
+                    ffmpeg = pid;
+            }
+            QVERIFY(!ffmpeg.isEmpty());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!zvtest::isRunning(ffmpeg), 10000);
+        QVERIFY(recorder.results.isEmpty());
     }
 
     void existingOutputIsAnErrorNotAWait()

@@ -32,6 +32,9 @@ public:
     // Puts every task of the list into the selection (or empties it) and switches every row's
     // check box to match, rows not on screen included. Reports nothing back.
     virtual void setAllTasksSelected(bool selected) = 0;
+    // Stops the files still loading, for the quit: none of them is added, and nothing of their
+    // loading runs on into the clean-up that follows.
+    virtual void stopLoading() {}
 
     // The main screen, which outlives the screens it holds; null until the screen is registered.
     GlobalTaskOperationViewDelegate *globalTaskDelegate() const { return m_globalTaskDelegate; }

@@ -88,16 +88,22 @@ TaskViewController::TaskViewController(const TaskScreenTraits &traits,
 
 TaskViewController::~TaskViewController()
 {
+    stopLoading();
+}
+
+void TaskViewController::stopLoading()
+{
     // A run still loading hands nothing more to this screen once cancelled. Its workers end as soon
     // as their processes are killed; one stuck on a file that never answers is left behind, so
     // that quitting is never held up for long.
     QDeadlineTimer deadline(kLoaderQuitWaitMs);
-    for (const std::shared_ptr<TaskLoadingRun> &run : std::as_const(m_loadingRuns))
+    const QList<std::shared_ptr<TaskLoadingRun>> runs = std::exchange(m_loadingRuns, {});
+    for (const std::shared_ptr<TaskLoadingRun> &run : runs)
         run->cancel();
     // No run fills the list any more.
-    if (!m_loadingRuns.isEmpty())
+    if (!runs.isEmpty())
         m_convertManager->setLoadingFile(m_traits.type, false);
-    for (const std::shared_ptr<TaskLoadingRun> &run : std::as_const(m_loadingRuns)) {
+    for (const std::shared_ptr<TaskLoadingRun> &run : runs) {
         if (!run->waitForWorkers(int(std::max<qint64>(deadline.remainingTime(), 0))))
             Console::line(QStringLiteral("Loading still running at quit, left behind"));
     }

@@ -77,6 +77,7 @@ public:
     qsizetype selectedTaskCount() const override;
     qsizetype runningTaskCount() const override;
     void setAllTasksSelected(bool selected) override;
+    void stopLoading() override;
 
     // The open panel's files of the screen's kind, less the refused ones, go to addFiles.
     void removeCopyrightedFiles(const QList<QUrl> &urls);

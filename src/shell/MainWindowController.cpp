@@ -135,6 +135,14 @@ void MainWindowController::applicationWillQuit()
     m_quitting = true;
     // Painted still, but nothing new starts in an application that is ending.
     setEnabled(false);
+    // Before the private folder is emptied: a loading that went on would make it again.
+    for (ZVTaskType type : {ZVTaskType::ConvertVideo,
+                            ZVTaskType::CompressVideo,
+                            ZVTaskType::MergeVideo,
+                            ZVTaskType::ConvertAudio}) {
+        if (TaskScreen *screen = m_mainViewController->taskScreen(type))
+            screen->stopLoading();
+    }
 }
 
 void MainWindowController::openFiles(const QList<QUrl> &urls)

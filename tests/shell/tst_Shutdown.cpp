@@ -14,6 +14,8 @@
 #include "model/ZVBookMarkCacher.h"
 #include "model/ZVDefaults.h"
 #include "platform/AppTempFolder.h"
+#include "platform/ProcessFFmpegRunner.h"
+#include "screens/TaskLoadingRun.h"
 #include "screens/TaskDropView.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainViewController.h"
@@ -21,6 +23,7 @@
 
 #include <QDialog>
 #include <QMimeData>
+#include <QThread>
 #include <QUuid>
 
 namespace {
@@ -34,6 +37,20 @@ ZVTask taskOf(ZVTaskType type, ZVTaskStatus status, qint64 sessionId)
     task.ffmpegSessionId = sessionId;
     return task;
 }
+
+// The real runner on a busy machine: a loading thread whose probe was stopped goes on with its
+// file only a while later.
+class SlowAfterStoppedProbeRunner : public ProcessFFmpegRunner
+{
+public:
+    std::optional<MediaInformation> probe(const QStringList &arguments) override
+    {
+        std::optional<MediaInformation> information = ProcessFFmpegRunner::probe(arguments);
+        if (!information)
+            QThread::msleep(500);
+        return information;
+    }
+};
 
 } // namespace
 
@@ -210,6 +227,60 @@ private slots:
             QVERIFY(engine->compressVideoTasks.isEmpty());
             QVERIFY(engine->convertAudioTasks.isEmpty());
         }
+    }
+
+    // Files still loading when the quit comes: the loading stops with it, no probe of a further
+    // file begins, and no picture or probe copy made afterwards brings the private folder back
+    // once the quit has emptied it.
+    void aQuitWhileFilesLoadTakesNoFurtherFileAndLeavesNoFolder()
+    {
+        QVERIFY(m_work.isValid());
+        QList<QUrl> videos;
+        for (int index = 0; index < 12; ++index) {
+            const QString video
+                    = zvtest::makeVideo(path(QStringLiteral("loading%1.mp4").arg(index)));
+            QVERIFY(!video.isEmpty());
+            videos << QUrl::fromLocalFile(video);
+        }
+        // FFprobe takes its time over these files, as over files on a slow disk, and notes each.
+        const QString probes = path(QStringLiteral("probes.log"));
+        const QString probe = path(QStringLiteral("ffprobe"));
+        QFile script(probe);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\n"
+                                    "case \"$*\" in *loading*) echo probe >> '%1'; sleep 2;; esac\n"
+                                    "exec '%2' \"$@\"\n")
+                             .arg(probes, QStandardPaths::findExecutable(QStringLiteral("ffprobe")))
+                             .toUtf8());
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+        const auto probesBegun = [&probes] {
+            QFile log(probes);
+            return log.open(QIODevice::ReadOnly) ? log.readAll().count('\n') : 0;
+        };
+        auto runner = std::make_shared<SlowAfterStoppedProbeRunner>();
+        runner->setFFprobePath(probe);
+        ZVConverterManager &engine = ZVConverterManager::shared();
+        engine.setFFmpegRunner(runner);
+        const QString folder = AppTempFolder::path().value();
+
+        AppDelegate delegate(engine);
+        auto window = std::make_unique<MainWindowController>(&delegate, engine);
+        window->show();
+        window->mainViewController()->taskScreen(ZVTaskType::ConvertVideo)->addFiles(videos, false);
+        // One file per loading worker is being probed, and more wait.
+        const qsizetype busy = std::min(QThread::idealThreadCount(), int(videos.size()) - 1);
+        QTRY_COMPARE_WITH_TIMEOUT(probesBegun(), busy, 30000);
+
+        // As the application ends: the quit's clean-up, then the window goes.
+        delegate.applicationWillTerminate();
+        window.reset();
+        // Whatever the loading still does after the quit is done by now.
+        QVERIFY(TaskLoadingRun::workerPool().waitForDone(60000));
+        QCoreApplication::processEvents();
+        QCOMPARE(probesBegun(), busy);
+        QVERIFY2(!QFileInfo::exists(folder), qPrintable(folder));
+        QVERIFY(engine.convertVideoTasks.isEmpty());
     }
 };
 

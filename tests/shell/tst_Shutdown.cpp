@@ -244,16 +244,14 @@ private slots:
         }
         // FFprobe takes its time over these files, as over files on a slow disk, and notes each.
         const QString probes = path(QStringLiteral("probes.log"));
-        const QString probe = path(QStringLiteral("ffprobe"));
-        QFile script(probe);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\n"
-                                    "case \"$*\" in *loading*) echo probe >> '%1'; sleep 2;; esac\n"
-                                    "exec '%2' \"$@\"\n")
-                             .arg(probes, QStandardPaths::findExecutable(QStringLiteral("ffprobe")))
-                             .toUtf8());
-        script.close();
-        QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+        const QString probe = zvtest::writeStandIn(
+                m_work.path(),
+                QStringLiteral("ffprobe"),
+                "case \"$*\" in *loading*) echo probe >> " + zvtest::shellWord(probes)
+                        + "; sleep 2;; esac\nexec "
+                        + zvtest::shellWord(QStandardPaths::findExecutable(QStringLiteral("ffprobe")))
+                        + " \"$@\"\n");
+        QVERIFY(!probe.isEmpty());
         const auto probesBegun = [&probes] {
             QFile log(probes);
             return log.open(QIODevice::ReadOnly) ? log.readAll().count('\n') : 0;
